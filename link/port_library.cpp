@@ -34,7 +34,7 @@ std::uint8_t PortSession::Write(std::span<const std::uint8_t> data) {
   return writeUsb_(data.data(), static_cast<std::int32_t>(data.size()));
 }
 
-PortLibrary::PortLibrary(platform::LibraryLoader& loader, ui::WindowOps& messages)
+PortLibrary::PortLibrary(platform::LibraryLoader& loader, ui::MessageSink& messages)
     : loader_(loader), messages_(messages) {}
 
 PortState PortLibrary::Run(const std::function<void(PortSession&)>& requests, std::uint8_t* openResult) {

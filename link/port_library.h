@@ -54,8 +54,10 @@ struct QueryOutcome {
 
 class PortLibrary {
  public:
-  // The window operations show the missing-library message as an application message box.
-  PortLibrary(platform::LibraryLoader& loader, ui::WindowOps& messages);
+  // The missing-library message goes to `messages` (an application message box in the window).
+  PortLibrary(platform::LibraryLoader& loader, ui::MessageSink& messages);
+
+  ui::MessageSink& Messages() const { return messages_; }
 
   // One operation: load, open, and when the open gave exactly 1 run the requests; release.
   // Returns the state reached and OpenUSBPort's result.
@@ -73,7 +75,7 @@ class PortLibrary {
 
  private:
   platform::LibraryLoader& loader_;
-  ui::WindowOps& messages_;
+  ui::MessageSink& messages_;
 };
 
 }  // namespace printer_link

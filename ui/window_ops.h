@@ -37,12 +37,17 @@ struct FontDesc {
   friend bool operator==(const FontDesc&, const FontDesc&) = default;
 };
 
-class WindowOps {
+// The narrowest seam for logic that only reports: a window shows an application message
+// box, a program without windows prints the text.
+class MessageSink {
  public:
-  virtual ~WindowOps() = default;
-
+  virtual ~MessageSink() = default;
   // Application message box: the program's name as caption, an OK button and the warning icon.
   virtual void AppMessage(std::u16string_view text) = 0;
+};
+
+class WindowOps : public MessageSink {
+ public:
   // A box owned by this window; without a caption of its own it carries the program's name.
   virtual Answer OwnedMessage(std::u16string_view text, std::optional<std::u16string_view> caption,
                               Buttons buttons, Icon icon) = 0;
