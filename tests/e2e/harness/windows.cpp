@@ -154,6 +154,13 @@ HWND SettingsPage(HWND mainWindow) {
   return nullptr;
 }
 
+ProgressInfo ReadProgress(HWND parent, int id) {
+  HWND bar = GetDlgItem(parent, id);
+  return {static_cast<int>(SendMessageW(bar, PBM_GETRANGE, TRUE, 0)),
+          static_cast<int>(SendMessageW(bar, PBM_GETRANGE, FALSE, 0)),
+          static_cast<int>(SendMessageW(bar, PBM_GETPOS, 0, 0))};
+}
+
 std::vector<std::wstring> TabTexts(HWND mainWindow) {
   HWND tabs = GetDlgItem(mainWindow, IDC_PAGE_TABS);
   std::vector<std::wstring> texts;
