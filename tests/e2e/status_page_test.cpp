@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/resource_ids.h"
+#include "sim/crc.h"
 #include "tests/e2e/harness/expect_locale.h"
 #include "tests/e2e/harness/paths.h"
 #include "tests/e2e/harness/program_run.h"
@@ -143,11 +144,13 @@ TEST_F(StatusPageTest, WornCartridgeWarnsBeforeTheReportIsWritten) {
 
 TEST_F(StatusPageTest, RecordFailingItsCheckShowsItsBox) {
   // Records 2 and 3 all zero, which passes; record 1 with a check value of 0, which does not.
+  const std::uint8_t record1[30] = {0x56, 0x54, 0x32, 0x31, 0x30, 0x19, 0x05, 0x27};
   Start("toner.raw = 1\ntoner.record 1 = 56 54 32 31 30 19 05 27\ntoner.record 2 = 00\ntoner.record 3 = 00\n");
   WaitForPage();
   ASSERT_EQ(run_->Seen().boxes.size(), 1u);
   const e2e::MessageBoxInfo& box = run_->Seen().boxes.front();
-  // 0x240A is the check value of the record's first 30 bytes.
+  const std::uint16_t crc = sim::ChipCrc16(record1);
+  EXPECT_EQ(crc, 0x240A);
   EXPECT_EQ(box.text, L"@@@z:1 crc0:0xa, crc1:0x24 tcrc:0x0");
   EXPECT_EQ(box.caption, kProgramName);
   EXPECT_TRUE(box.hasIcon);

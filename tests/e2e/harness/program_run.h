@@ -29,6 +29,9 @@ bool Eventually(Condition condition, DWORD timeoutMs = kWaitMs) {
 struct ProgramSetup {
   std::wstring libraryDir;  // its port library is copied beside the program; empty: none
   std::string scenario;     // text of the simulator's scenario file; empty: none
+  // Start the program in a folder of its own ("work" inside the run's folder) rather than in
+  // the program's folder.
+  bool separateWorkingDir = false;
 };
 
 struct Observation {
@@ -51,6 +54,8 @@ class ProgramRun {
   // The simulator reads its scenario at every OpenUSBPort, so this changes the printer from
   // the program's next operation on.
   void RewriteScenario(const std::string& scenario) const;
+  // The current directory the program starts in.
+  const std::wstring& WorkingDir() const { return workingDir_; }
   // The simulator's trace, one call per line.
   std::vector<std::string> TraceLines() const;
 
@@ -68,6 +73,7 @@ class ProgramRun {
   void Poll(bool answerBoxes);
 
   std::wstring folder_;
+  std::wstring workingDir_;
   HANDLE process_ = nullptr;
   DWORD processId_ = 0;
   Observation seen_;

@@ -105,7 +105,8 @@ MessageBoxInfo ReadMessageBox(HWND box) {
   info.caption = WindowText(box);
   info.text = ControlText(box, kMessageBoxTextId);
   HWND icon = GetDlgItem(box, kMessageBoxIconId);
-  info.hasIcon = icon && IsWindowVisible(icon);
+  // Wine keeps the icon control visible in a box without an icon; it is just empty then.
+  info.hasIcon = icon && IsWindowVisible(icon) && SendMessageW(icon, STM_GETICON, 0, 0) != 0;
   for (HWND child : Children(box)) {
     if (ClassName(child) == L"Button" && IsWindowVisible(child)) info.buttons.push_back(GetDlgCtrlID(child));
   }
