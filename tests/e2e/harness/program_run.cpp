@@ -79,6 +79,17 @@ bool ProgramRun::Start() {
   return true;
 }
 
+void ProgramRun::RewriteScenario(const std::string& scenario) const {
+  std::ofstream(std::filesystem::path(folder_) / L"scenario.txt", std::ios::binary | std::ios::trunc) << scenario;
+}
+
+HWND ProgramRun::FindMainWindow() const {
+  for (HWND window : TopLevelWindows(processId_)) {
+    if (IsMainWindow(window)) return window;
+  }
+  return nullptr;
+}
+
 std::vector<std::string> ProgramRun::TraceLines() const {
   std::ifstream file(std::filesystem::path(folder_) / L"trace.txt", std::ios::binary);
   std::vector<std::string> lines;
