@@ -4,10 +4,8 @@
 
 #include "app/resource_ids.h"
 #include "link/frames.h"
-#include "printerdata/text_queries.h"
 #include "status/status_report.h"
 #include "status/status_words.h"
-#include "status/toner_report.h"
 
 namespace printer_status {
 namespace {
