@@ -17,6 +17,9 @@ constexpr DWORD kWaitMs = 20000;
 struct ProgramSetup {
   std::wstring libraryDir;  // its port library is copied beside the program; empty: none
   std::string scenario;     // text of the simulator's scenario file; empty: none
+  // A program already in a folder of its own (an unpacked release), run there and left there;
+  // empty: a copy of this build's program in a fresh folder.
+  std::wstring installedProgram;
 };
 
 struct Observation {
@@ -51,6 +54,8 @@ class ProgramRun {
   void Poll(bool answerBoxes);
 
   std::wstring folder_;
+  std::wstring program_;
+  bool ownsFolder_ = false;
   HANDLE process_ = nullptr;
   DWORD processId_ = 0;
   Observation seen_;
