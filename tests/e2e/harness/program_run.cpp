@@ -42,6 +42,11 @@ ProgramRun::ProgramRun(const ProgramSetup& setup) {
   }
   folder_ = folder.wstring();
   program_ = program.wstring();
+  workingDir_ = folder_;
+  if (setup.separateWorkingDir) {
+    std::filesystem::create_directories(folder / L"work");
+    workingDir_ = (folder / L"work").wstring();
+  }
   if (!setup.libraryDir.empty()) {
     std::filesystem::copy_file(std::filesystem::path(setup.libraryDir) / kLibraryName, folder / kLibraryName);
   }
@@ -72,7 +77,7 @@ bool ProgramRun::Start() {
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION info{};
-  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder_.c_str(), &startup, &info)) {
+  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, workingDir_.c_str(), &startup, &info)) {
     return false;
   }
   CloseHandle(info.hThread);
