@@ -32,6 +32,9 @@ struct ProgramSetup {
   // Start the program in a folder of its own ("work" inside the run's folder) rather than in
   // the program's folder.
   bool separateWorkingDir = false;
+  // A program already in a folder of its own (an unpacked release), run there and left there;
+  // empty: a copy of this build's program in a fresh folder.
+  std::wstring installedProgram;
 };
 
 struct Observation {
@@ -73,6 +76,8 @@ class ProgramRun {
   void Poll(bool answerBoxes);
 
   std::wstring folder_;
+  std::wstring program_;
+  bool ownsFolder_ = false;
   std::wstring workingDir_;
   HANDLE process_ = nullptr;
   DWORD processId_ = 0;
