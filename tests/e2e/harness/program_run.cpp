@@ -39,6 +39,13 @@ ProgramRun::ProgramRun(const ProgramSetup& setup) {
   if (!setup.libraryDir.empty()) {
     std::filesystem::copy_file(std::filesystem::path(setup.libraryDir) / kLibraryName, folder / kLibraryName);
   }
+  currentDir_ = folder_;
+  if (setup.plant != Plant::Nowhere) {
+    const std::filesystem::path planted = folder / L"planted";
+    std::filesystem::create_directories(planted);
+    std::filesystem::copy_file(std::filesystem::path(setup.plantedLibraryDir) / kLibraryName, planted / kLibraryName);
+    (setup.plant == Plant::CurrentDirectory ? currentDir_ : pathDir_) = planted.wstring();
+  }
   if (!setup.scenario.empty()) {
     std::ofstream(folder / L"scenario.txt", std::ios::binary) << setup.scenario;
   }
@@ -65,9 +72,17 @@ bool ProgramRun::Start() {
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION info{};
-  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder_.c_str(), &startup, &info)) {
-    return false;
+  // The child inherits PATH at creation; ours is put back right after.
+  std::wstring savedPath;
+  if (!pathDir_.empty()) {
+    savedPath.resize(32767);
+    savedPath.resize(GetEnvironmentVariableW(L"PATH", savedPath.data(), static_cast<DWORD>(savedPath.size())));
+    SetEnvironmentVariableW(L"PATH", (pathDir_ + L";" + savedPath).c_str());
   }
+  const BOOL created =
+      CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, currentDir_.c_str(), &startup, &info);
+  if (!pathDir_.empty()) SetEnvironmentVariableW(L"PATH", savedPath.c_str());
+  if (!created) return false;
   CloseHandle(info.hThread);
   process_ = info.hProcess;
   processId_ = info.dwProcessId;

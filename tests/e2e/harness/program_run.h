@@ -14,9 +14,18 @@ namespace e2e {
 // Every wait is bounded by this unless a test says otherwise.
 constexpr DWORD kWaitMs = 20000;
 
+// Where a port library is planted that the program must never load.
+enum class Plant {
+  Nowhere,
+  CurrentDirectory,  // the program runs in a folder apart from its own, holding the library
+  Path,              // a folder on the program's PATH holds the library
+};
+
 struct ProgramSetup {
   std::wstring libraryDir;  // its port library is copied beside the program; empty: none
   std::string scenario;     // text of the simulator's scenario file; empty: none
+  Plant plant = Plant::Nowhere;
+  std::wstring plantedLibraryDir;  // the library planted there
 };
 
 struct Observation {
@@ -51,6 +60,8 @@ class ProgramRun {
   void Poll(bool answerBoxes);
 
   std::wstring folder_;
+  std::wstring currentDir_;
+  std::wstring pathDir_;
   HANDLE process_ = nullptr;
   DWORD processId_ = 0;
   Observation seen_;
