@@ -36,7 +36,7 @@ class EarlyEndTest : public testing::TestWithParam<EarlyEnd> {
 
 TEST_P(EarlyEndTest, EndsWithoutShowingTheMainWindow) {
   const EarlyEnd& c = GetParam();
-  e2e::ProgramRun run({c.libraryVariant ? e2e::SimulatorDir(c.libraryVariant) : L"", c.scenario, c.plant,
+  e2e::ProgramRun run({c.libraryVariant ? e2e::SimulatorDir(c.libraryVariant) : L"", c.scenario, false, c.plant,
                        c.plant == e2e::Plant::Nowhere ? L"" : e2e::SimulatorDir()});
   ASSERT_TRUE(run.Start());
 

@@ -34,17 +34,24 @@ void SetSimulatorVariable(const wchar_t* name, const std::filesystem::path& valu
 ProgramRun::ProgramRun(const ProgramSetup& setup) {
   const std::filesystem::path folder = FreshFolder();
   folder_ = folder.wstring();
+  workingDir_ = folder_;
+  if (setup.separateWorkingDir || setup.plant == Plant::CurrentDirectory) {
+    std::filesystem::create_directories(folder / L"work");
+    workingDir_ = (folder / L"work").wstring();
+  }
   const std::filesystem::path program = ProgramPath();
   std::filesystem::copy_file(program, folder / program.filename());
   if (!setup.libraryDir.empty()) {
     std::filesystem::copy_file(std::filesystem::path(setup.libraryDir) / kLibraryName, folder / kLibraryName);
   }
-  currentDir_ = folder_;
-  if (setup.plant != Plant::Nowhere) {
-    const std::filesystem::path planted = folder / L"planted";
-    std::filesystem::create_directories(planted);
-    std::filesystem::copy_file(std::filesystem::path(setup.plantedLibraryDir) / kLibraryName, planted / kLibraryName);
-    (setup.plant == Plant::CurrentDirectory ? currentDir_ : pathDir_) = planted.wstring();
+  if (setup.plant == Plant::CurrentDirectory) {
+    std::filesystem::copy_file(std::filesystem::path(setup.plantedLibraryDir) / kLibraryName,
+                               std::filesystem::path(workingDir_) / kLibraryName);
+  } else if (setup.plant == Plant::Path) {
+    pathDir_ = (folder / L"path").wstring();
+    std::filesystem::create_directories(pathDir_);
+    std::filesystem::copy_file(std::filesystem::path(setup.plantedLibraryDir) / kLibraryName,
+                               std::filesystem::path(pathDir_) / kLibraryName);
   }
   if (!setup.scenario.empty()) {
     std::ofstream(folder / L"scenario.txt", std::ios::binary) << setup.scenario;
@@ -80,7 +87,7 @@ bool ProgramRun::Start() {
     SetEnvironmentVariableW(L"PATH", (pathDir_ + L";" + savedPath).c_str());
   }
   const BOOL created =
-      CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, currentDir_.c_str(), &startup, &info);
+      CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, workingDir_.c_str(), &startup, &info);
   if (!pathDir_.empty()) SetEnvironmentVariableW(L"PATH", savedPath.c_str());
   if (!created) return false;
   CloseHandle(info.hThread);

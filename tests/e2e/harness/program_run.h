@@ -17,13 +17,16 @@ constexpr DWORD kWaitMs = 20000;
 // Where a port library is planted that the program must never load.
 enum class Plant {
   Nowhere,
-  CurrentDirectory,  // the program runs in a folder apart from its own, holding the library
+  CurrentDirectory,  // the program's working folder, apart from its own (implies separateWorkingDir)
   Path,              // a folder on the program's PATH holds the library
 };
 
 struct ProgramSetup {
   std::wstring libraryDir;  // its port library is copied beside the program; empty: none
   std::string scenario;     // text of the simulator's scenario file; empty: none
+  // Start the program in a folder of its own ("work" inside the run's folder) rather than in
+  // the program's folder.
+  bool separateWorkingDir = false;
   Plant plant = Plant::Nowhere;
   std::wstring plantedLibraryDir;  // the library planted there
 };
@@ -45,6 +48,8 @@ class ProgramRun {
   bool Start();
   DWORD ProcessId() const { return processId_; }
   const std::wstring& Folder() const { return folder_; }
+  // The current directory the program starts in.
+  const std::wstring& WorkingDir() const { return workingDir_; }
   // The simulator's trace, one call per line.
   std::vector<std::string> TraceLines() const;
 
@@ -60,7 +65,7 @@ class ProgramRun {
   void Poll(bool answerBoxes);
 
   std::wstring folder_;
-  std::wstring currentDir_;
+  std::wstring workingDir_;
   std::wstring pathDir_;
   HANDLE process_ = nullptr;
   DWORD processId_ = 0;
