@@ -18,7 +18,9 @@
 #include <vector>
 
 #include "fuzz/fuzz_input.h"
+#include "fuzz/message_counter.h"
 #include "link/frames.h"
+#include "link/port_library.h"
 #include "tests/support/fake_port_library.h"
 
 namespace fuzz {
@@ -69,5 +71,38 @@ inline void LoadFuzzedPrinter(FuzzInput& input, testing_support::FakePrinter& pr
     printer.replies[{printer_link::QUERY_MARK, group, number}] = std::move(reply);
   }
 }
+
+// What the program must be handed for a request: the length the library reported and the
+// bytes within the buffer, as far as the library delivered them (zero fill beyond).
+struct ExpectedReply {
+  std::uint8_t result = 0;
+  std::uint32_t reported = 0;
+  std::vector<std::uint8_t> kept;
+};
+
+inline ExpectedReply Expect(const testing_support::FakePrinter& printer, const printer_link::QueryRequest& request) {
+  ExpectedReply expected;
+  const auto found = printer.replies.find({request.frame.bytes.begin(), request.frame.bytes.end()});
+  if (found == printer.replies.end()) return expected;  // unknown frames answer nothing
+  const testing_support::FakeReply& answer = found->second;
+  expected.result = answer.result;
+  const std::size_t delivered = std::min<std::size_t>(answer.bytes.size(), request.capacity);
+  if (!printer.leavesLengthUnset) {
+    expected.reported = answer.reportedLength.value_or(static_cast<std::uint32_t>(delivered));
+  }
+  expected.kept.assign(std::min<std::size_t>(expected.reported, request.capacity), 0);
+  std::copy_n(answer.bytes.begin(), std::min(delivered, expected.kept.size()), expected.kept.begin());
+  return expected;
+}
+
+// The fuzzed printer behind the program's own port library, with the messages it showed.
+struct FuzzedPort {
+  explicit FuzzedPort(FuzzInput& input) { LoadFuzzedPrinter(input, printer); }
+  bool Opens() const { return printer.openResult == 1; }
+
+  testing_support::FakePrinter printer;
+  MessageCounter messages;
+  printer_link::PortLibrary port{printer.Loader(), messages};
+};
 
 }  // namespace fuzz
