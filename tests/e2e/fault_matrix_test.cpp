@@ -29,6 +29,7 @@ enum class Fault {
   Short,          // fewer bytes than one element of any reply
   AboveCapacity,  // a reported length above every capacity, with the bytes still cut at it
   Random,         // bytes of no meaning, up to the capacity
+  QueryFails,     // UsbPrinterGetCmd answers 0 to every query (so only with the blob's stage)
 };
 
 std::vector<QueryFrame> Frames(Stage stage) {
@@ -69,6 +70,7 @@ constexpr std::uint32_t kAboveCapacity = 65536;
 constexpr std::size_t kRandomSize = 64;
 
 std::string Scenario(Stage stage, Fault fault) {
+  if (fault == Fault::QueryFails) return "get_result = 0\n";
   std::string scenario;
   for (const QueryFrame& frame : Frames(stage)) {
     const std::string key = Hex({frame.bytes.begin(), frame.bytes.end()}).substr(1);
@@ -84,6 +86,8 @@ std::string Scenario(Stage stage, Fault fault) {
         break;
       case Fault::Random:
         scenario += "reply " + key + " =" + Hex(RandomReply(frame, kRandomSize)) + "\n";
+        break;
+      case Fault::QueryFails:
         break;
     }
   }
@@ -144,6 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
         FaultRow{"BlobShort", Stage::Blob, Fault::Short, {}},
         FaultRow{"BlobAboveCapacity", Stage::Blob, Fault::AboveCapacity, {L"eds size:" + kAbove + L" too big than 512!"}},
         FaultRow{"BlobRandom", Stage::Blob, Fault::Random, RandomBlobMessages()},
+        // The blob is kept and checked, but a failed query ends start-up after it.
+        FaultRow{"QueriesFail", Stage::Blob, Fault::QueryFails, {}},
         FaultRow{"AfterBlobEmpty", Stage::AfterBlob, Fault::Empty, {}},
         FaultRow{"AfterBlobShort", Stage::AfterBlob, Fault::Short, {}},
         FaultRow{"AfterBlobAboveCapacity", Stage::AfterBlob, Fault::AboveCapacity,
