@@ -25,6 +25,12 @@ bool Eventually(Condition condition, DWORD timeoutMs = kWaitMs) {
   }
   return true;
 }
+// Where a port library is planted that the program must never load.
+enum class Plant {
+  Nowhere,
+  CurrentDirectory,  // the program's working folder, apart from its own (implies separateWorkingDir)
+  Path,              // a folder on the program's PATH holds the library
+};
 
 struct ProgramSetup {
   std::wstring libraryDir;  // its port library is copied beside the program; empty: none
@@ -35,6 +41,8 @@ struct ProgramSetup {
   // A program already in a folder of its own (an unpacked release), run there and left there;
   // empty: a copy of this build's program in a fresh folder.
   std::wstring installedProgram;
+  Plant plant = Plant::Nowhere;
+  std::wstring plantedLibraryDir;  // the library planted there
 };
 
 struct Observation {
@@ -79,6 +87,7 @@ class ProgramRun {
   std::wstring program_;
   bool ownsFolder_ = false;
   std::wstring workingDir_;
+  std::wstring pathDir_;
   HANDLE process_ = nullptr;
   DWORD processId_ = 0;
   Observation seen_;
