@@ -17,6 +17,7 @@ constexpr DWORD kWaitMs = 20000;
 struct ProgramSetup {
   std::wstring libraryDir;  // its port library is copied beside the program; empty: none
   std::string scenario;     // text of the simulator's scenario file; empty: none
+  std::string state;        // the simulated printer's saved values to start from; empty: none
 };
 
 struct Observation {
@@ -38,6 +39,8 @@ class ProgramRun {
   const std::wstring& Folder() const { return folder_; }
   // The simulator's trace, one call per line.
   std::vector<std::string> TraceLines() const;
+  // The simulated printer's saved values as it left them; empty when it has none.
+  std::string StateText() const;
 
   // Answers each message box with OK (or its first button) until the program ends.
   const Observation& RunToExit(DWORD timeoutMs = kWaitMs);
