@@ -15,6 +15,19 @@
 class VarneskeLaserPrinterStatus final : public ui::win32::Page {
  public:
   VarneskeLaserPrinterStatus() : Page(IDD_STATUS_PAGE) {}
+
+  // The printer and the cache the page draws from; given before the page's window is made.
+  void Attach(printer_link::PortLibrary& port, printerdata::PrinterCache& cache);
+  void RefreshStatus();
+
+ private:
+  bool OnInit() override;
+  bool OnCommand(int id, int code, HWND control) override;
+
+  printer_link::PortLibrary* port_ = nullptr;
+  printerdata::PrinterCache* cache_ = nullptr;
+  // Made with the page's window, which its boxes belong to.
+  std::optional<ui::win32::Win32WindowOps> windowOps_;
 };
 
 // The settings page: rows built once at start-up from what the printer describes. It owns its

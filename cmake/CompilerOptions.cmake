@@ -17,6 +17,10 @@ if(WIN32)
   add_compile_options(-fstack-protector-strong)
   add_link_options(-fstack-protector-strong)  # links the guard and its failure handler (libssp)
   add_link_options(-Wl,--dynamicbase -Wl,--nxcompat)
+  # Two builds of one commit must give the same bytes: no link time in the PE header, and no
+  # checkout or build folder in the debug information.
+  add_link_options(-Wl,--no-insert-timestamp)
+  add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}/= -ffile-prefix-map=${PROJECT_BINARY_DIR}/=)
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)
     add_link_options(-Wl,--high-entropy-va)
   endif()

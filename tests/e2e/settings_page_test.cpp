@@ -26,16 +26,6 @@ const char kRestoreCommand[] = "UsbPrinterSetCmd 18 01 01 08 09 0A 0B 0C -> 1";
 // The built-in printer's values with 打印浓度 (parameter 0) set to 6.
 const char kSavedState[] = "6 1 -1 15 -1 0 -1 22 -1 0 1 -1\n";
 
-template <typename Condition>
-bool Eventually(Condition condition) {
-  const ULONGLONG end = GetTickCount64() + e2e::kWaitMs;
-  while (!condition()) {
-    if (GetTickCount64() >= end) return false;
-    Sleep(10);
-  }
-  return true;
-}
-
 HWND DropDown(HWND page, int row) { return GetDlgItem(page, ROW_DROPDOWN_ID_BASE + row); }
 
 class SettingsPageTest : public testing::Test {
@@ -89,7 +79,7 @@ class SettingsPageTest : public testing::Test {
   // Answers the confirmation and waits until it is gone, so it is not taken for a later box.
   void Answer(HWND box, int button) {
     e2e::PressButton(box, button);
-    EXPECT_TRUE(Eventually([&] { return !IsWindow(box); })) << "the confirmation stayed";
+    EXPECT_TRUE(e2e::Eventually([&] { return !IsWindow(box); })) << "the confirmation stayed";
   }
 
   void ExpectNoticeThenExit(const std::vector<std::wstring>& before) {
@@ -174,7 +164,7 @@ TEST_F(SettingsPageTest, RestoreAnsweredNoChangesNothing) {
   HWND box = AskToRestore();
   ASSERT_NE(box, nullptr) << "no confirmation";
   Answer(box, IDNO);
-  EXPECT_TRUE(Eventually([&] { return IsWindowEnabled(GetDlgItem(window_, IDC_RESTORE_DEFAULTS)) != FALSE; }));
+  EXPECT_TRUE(e2e::Eventually([&] { return IsWindowEnabled(GetDlgItem(window_, IDC_RESTORE_DEFAULTS)) != FALSE; }));
   EXPECT_TRUE(IsWindowVisible(window_));
   EXPECT_TRUE(NewTrace().empty());
 }

@@ -32,15 +32,21 @@ void SetSimulatorVariable(const wchar_t* name, const std::filesystem::path& valu
 }  // namespace
 
 ProgramRun::ProgramRun(const ProgramSetup& setup) {
-  const std::filesystem::path folder = FreshFolder();
+  std::filesystem::path program = setup.installedProgram;
+  std::filesystem::path folder = program.parent_path();
+  if (setup.installedProgram.empty()) {
+    folder = FreshFolder();
+    program = folder / std::filesystem::path(ProgramPath()).filename();
+    std::filesystem::copy_file(ProgramPath(), program);
+    ownsFolder_ = true;
+  }
   folder_ = folder.wstring();
+  program_ = program.wstring();
   workingDir_ = folder_;
   if (setup.separateWorkingDir) {
     std::filesystem::create_directories(folder / L"work");
     workingDir_ = (folder / L"work").wstring();
   }
-  const std::filesystem::path program = ProgramPath();
-  std::filesystem::copy_file(program, folder / program.filename());
   if (!setup.libraryDir.empty()) {
     std::filesystem::copy_file(std::filesystem::path(setup.libraryDir) / kLibraryName, folder / kLibraryName);
   }
@@ -64,12 +70,13 @@ ProgramRun::~ProgramRun() {
     }
     CloseHandle(process_);
   }
+  if (!ownsFolder_) return;
   std::error_code ignored;
   std::filesystem::remove_all(folder_, ignored);
 }
 
 bool ProgramRun::Start() {
-  std::wstring commandLine = L"\"" + (std::filesystem::path(folder_) / std::filesystem::path(ProgramPath()).filename()).wstring() + L"\"";
+  std::wstring commandLine = L"\"" + program_ + L"\"";
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION info{};
@@ -80,6 +87,17 @@ bool ProgramRun::Start() {
   process_ = info.hProcess;
   processId_ = info.dwProcessId;
   return true;
+}
+
+void ProgramRun::RewriteScenario(const std::string& scenario) const {
+  std::ofstream(std::filesystem::path(folder_) / L"scenario.txt", std::ios::binary | std::ios::trunc) << scenario;
+}
+
+HWND ProgramRun::FindMainWindow() const {
+  for (HWND window : TopLevelWindows(processId_)) {
+    if (IsMainWindow(window)) return window;
+  }
+  return nullptr;
 }
 
 std::vector<std::string> ProgramRun::TraceLines() const {
