@@ -1,5 +1,6 @@
 # Warnings for our own targets, sanitizers for the linux-asan preset, hardening for Windows.
 option(PRINTER_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(PRINTER_FUZZ "Build the libFuzzer targets (clang) instead of the tests" OFF)
 
 add_library(project_options INTERFACE)
 target_compile_options(project_options INTERFACE -Wall -Wextra -Wpedantic -Wconversion -Wno-sign-conversion -Wno-missing-field-initializers)
@@ -7,6 +8,12 @@ target_include_directories(project_options INTERFACE ${PROJECT_SOURCE_DIR})
 
 if(PRINTER_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+if(PRINTER_FUZZ)
+  # Coverage for every library the targets link; only the targets link libFuzzer's main.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=address,undefined)
 endif()
 

@@ -43,15 +43,27 @@ ProgramRun::ProgramRun(const ProgramSetup& setup) {
   folder_ = folder.wstring();
   program_ = program.wstring();
   workingDir_ = folder_;
-  if (setup.separateWorkingDir) {
+  if (setup.separateWorkingDir || setup.plant == Plant::CurrentDirectory) {
     std::filesystem::create_directories(folder / L"work");
     workingDir_ = (folder / L"work").wstring();
   }
   if (!setup.libraryDir.empty()) {
     std::filesystem::copy_file(std::filesystem::path(setup.libraryDir) / kLibraryName, folder / kLibraryName);
   }
+  if (setup.plant == Plant::CurrentDirectory) {
+    std::filesystem::copy_file(std::filesystem::path(setup.plantedLibraryDir) / kLibraryName,
+                               std::filesystem::path(workingDir_) / kLibraryName);
+  } else if (setup.plant == Plant::Path) {
+    pathDir_ = (folder / L"path").wstring();
+    std::filesystem::create_directories(pathDir_);
+    std::filesystem::copy_file(std::filesystem::path(setup.plantedLibraryDir) / kLibraryName,
+                               std::filesystem::path(pathDir_) / kLibraryName);
+  }
   if (!setup.scenario.empty()) {
     std::ofstream(folder / L"scenario.txt", std::ios::binary) << setup.scenario;
+  }
+  if (!setup.state.empty()) {
+    std::ofstream(folder / L"state.txt", std::ios::binary) << setup.state;
   }
   // The child inherits these; the program itself never reads them, only the simulator does.
   SetSimulatorVariable(L"PRINTER_SIM_SCENARIO", folder / L"scenario.txt", !setup.scenario.empty());
@@ -77,9 +89,17 @@ bool ProgramRun::Start() {
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION info{};
-  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, workingDir_.c_str(), &startup, &info)) {
-    return false;
+  // The child inherits PATH at creation; ours is put back right after.
+  std::wstring savedPath;
+  if (!pathDir_.empty()) {
+    savedPath.resize(32767);
+    savedPath.resize(GetEnvironmentVariableW(L"PATH", savedPath.data(), static_cast<DWORD>(savedPath.size())));
+    SetEnvironmentVariableW(L"PATH", (pathDir_ + L";" + savedPath).c_str());
   }
+  const BOOL created =
+      CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, workingDir_.c_str(), &startup, &info);
+  if (!pathDir_.empty()) SetEnvironmentVariableW(L"PATH", savedPath.c_str());
+  if (!created) return false;
   CloseHandle(info.hThread);
   process_ = info.hProcess;
   processId_ = info.dwProcessId;
@@ -105,6 +125,13 @@ std::vector<std::string> ProgramRun::TraceLines() const {
     lines.push_back(line);
   }
   return lines;
+}
+
+std::string ProgramRun::StateText() const {
+  std::ifstream file(std::filesystem::path(folder_) / L"state.txt", std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
 }
 
 void ProgramRun::Poll(bool answerBoxes) {

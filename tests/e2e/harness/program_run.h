@@ -25,6 +25,12 @@ bool Eventually(Condition condition, DWORD timeoutMs = kWaitMs) {
   }
   return true;
 }
+// Where a port library is planted that the program must never load.
+enum class Plant {
+  Nowhere,
+  CurrentDirectory,  // the program's working folder, apart from its own (implies separateWorkingDir)
+  Path,              // a folder on the program's PATH holds the library
+};
 
 struct ProgramSetup {
   std::wstring libraryDir;  // its port library is copied beside the program; empty: none
@@ -35,6 +41,9 @@ struct ProgramSetup {
   // A program already in a folder of its own (an unpacked release), run there and left there;
   // empty: a copy of this build's program in a fresh folder.
   std::wstring installedProgram;
+  Plant plant = Plant::Nowhere;
+  std::wstring plantedLibraryDir;  // the library planted there
+  std::string state;  // the simulated printer's saved values to start from; empty: none
 };
 
 struct Observation {
@@ -61,6 +70,8 @@ class ProgramRun {
   const std::wstring& WorkingDir() const { return workingDir_; }
   // The simulator's trace, one call per line.
   std::vector<std::string> TraceLines() const;
+  // The simulated printer's saved values as it left them; empty when it has none.
+  std::string StateText() const;
 
   // Answers each message box with OK (or its first button) until the program ends.
   const Observation& RunToExit(DWORD timeoutMs = kWaitMs);
@@ -79,6 +90,7 @@ class ProgramRun {
   std::wstring program_;
   bool ownsFolder_ = false;
   std::wstring workingDir_;
+  std::wstring pathDir_;
   HANDLE process_ = nullptr;
   DWORD processId_ = 0;
   Observation seen_;
