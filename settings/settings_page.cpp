@@ -9,7 +9,6 @@
 namespace settings {
 namespace {
 
-ui::ControlId DropDownId(std::size_t row) { return ROW_DROPDOWN_ID_BASE + static_cast<int>(row); }
 
 void FillDropDown(printer_link::PortLibrary& port, ui::WindowOps& page, ui::ControlId id, const RowModel& row) {
   // From the top value down, each at position 0, leaves the list in ascending order.

@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "app/resource_ids.h"
 #include "link/port_library.h"
 #include "printerdata/printer_cache.h"
 #include "settings/save_comparison.h"
@@ -14,6 +15,9 @@ namespace settings {
 inline constexpr char16_t SETTINGS_CHANGED_NOTICE[] = u"成功修改打印机设置,程序自动关闭!";
 inline constexpr char16_t RESTORE_QUESTION[] = u"请确认是否恢复出厂默认值!";
 inline constexpr char16_t RESTORE_CAPTION[] = u"恢复出厂默认值提示!";
+
+// The drop-down of row `row`.
+inline ui::ControlId DropDownId(std::size_t row) { return ROW_DROPDOWN_ID_BASE + static_cast<int>(row); }
 
 // Reads the row lists and builds one label and drop-down per row on `page`; `rows` receives
 // what Save needs of each row built, in row order.

@@ -152,6 +152,24 @@ class PrinterStatusTest(unittest.TestCase):
         self.assertIn(MISSING_LIBRARY, err)
         self.assertFalse(json.loads(out)["reachable"])
 
+    def test_settings_rows_come_with_their_choices(self):
+        rc, out, _, _, trace = run("--json", "--settings")
+        self.assertEqual(rc, 0)
+        rows = json.loads(out)["settings"]
+        self.assertEqual(len(rows), 12)
+        self.assertEqual(rows[0]["name"], "打印浓度")
+        for row in rows:
+            values = [c["value"] for c in row["choices"]]
+            self.assertEqual(values, list(range(values[0], values[0] + len(values))))
+            self.assertIn(row["value"], values)
+        # Reading the rows starts with the one command it needs, and writes nothing.
+        commands = [l for l in trace if l.startswith(("UsbPrinterSetCmd", "PrinterWriteUsb"))]
+        self.assertEqual(commands, ["UsbPrinterSetCmd 18 00 03 03 04 05 06 07 -> 1"])
+        _, text, _, _, _ = run("--prometheus", "--settings")
+        samples = prometheus(text)
+        for row in rows:
+            self.assertEqual(samples[("printer_setting_value", str(row["parameter"]))], row["value"])
+
     def test_command_line(self):
         rc, out, _, _, _ = run("--help")
         self.assertEqual(rc, 0)

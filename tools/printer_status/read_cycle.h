@@ -24,22 +24,32 @@ class HeadlessPage final : public ui::WindowOps {
   int barMaximum = 0;
   int barPosition = 0;
 
+  // The settings rows as they would be built: label texts in order, and each drop-down.
+  struct DropDown {
+    std::vector<std::u16string> items;
+    int selection = -1;
+  };
+  std::vector<std::u16string> labels;
+  std::map<ui::ControlId, DropDown> dropDowns;
+
   void AppMessage(std::u16string_view text) override { messages_.AppMessage(text); }
   ui::Answer OwnedMessage(std::u16string_view text, std::optional<std::u16string_view> caption, ui::Buttons buttons,
                           ui::Icon icon) override;
   void SetText(ui::ControlId id, std::u16string_view text) override { texts_[id] = std::u16string(text); }
   void Show(ui::ControlId, bool) override {}
   void Enable(ui::ControlId, bool) override {}
-  void ComboInsert(ui::ControlId, int, std::u16string_view) override {}
-  void ComboSetCurSel(ui::ControlId, int) override {}
-  int ComboGetCurSel(ui::ControlId) override { return -1; }
+  void ComboInsert(ui::ControlId id, int index, std::u16string_view text) override;
+  void ComboSetCurSel(ui::ControlId id, int index) override;
+  int ComboGetCurSel(ui::ControlId id) override { return dropDowns[id].selection; }
   void ComboSetItemHeight(ui::ControlId, int) override {}
   void ComboSetDroppedHeight(ui::ControlId, int) override {}
   void ProgressSetRange(ui::ControlId, int, int high) override { barMaximum = high; }
   void ProgressSetStep(ui::ControlId, int) override {}
   void ProgressSetPos(ui::ControlId, int position) override { barPosition = position; }
-  void CreateLabel(ui::Rect, std::uint32_t, std::u16string_view, const ui::FontDesc&) override {}
-  void CreateDropDown(ui::ControlId, ui::Rect, std::uint32_t) override {}
+  void CreateLabel(ui::Rect, std::uint32_t, std::u16string_view text, const ui::FontDesc&) override {
+    labels.emplace_back(text);
+  }
+  void CreateDropDown(ui::ControlId id, ui::Rect, std::uint32_t) override { dropDowns[id] = {}; }
 
  private:
   ui::MessageSink& messages_;

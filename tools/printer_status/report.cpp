@@ -1,6 +1,7 @@
 #include "tools/printer_status/report.h"
 
 #include <bit>
+#include <set>
 
 #include "app/resource_ids.h"
 #include "printerdata/utf8.h"
@@ -96,7 +97,11 @@ std::string TextReport(const PrinterReport& report) {
       std::string text = ToUtf8(row.name) + ": ";
       text += row.value ? std::to_string(*row.value) : std::string("-");
       for (const SettingChoice& choice : row.choices) {
-        if (row.value && choice.value == *row.value) text += " (" + ToUtf8(choice.text) + ")";
+        // A plain-number row's text is the value itself.
+        const std::string choiceText = ToUtf8(choice.text);
+        if (row.value && choice.value == *row.value && choiceText != std::to_string(choice.value)) {
+          text += " (" + choiceText + ")";
+        }
       }
       line(text);
     }
@@ -251,8 +256,11 @@ std::string PrometheusReport(const PrinterReport& report) {
   }
   if (report.withSettings) {
     metric("printer_setting_value", "Current value of a settings row's parameter, by parameter index.");
+    std::set<std::int32_t> seen;  // two rows may show one parameter
     for (const SettingRow& row : report.reading.settings) {
-      if (row.value) sample("printer_setting_value", "parameter=\"" + std::to_string(row.parameter) + "\"", *row.value);
+      if (row.value && seen.insert(row.parameter).second) {
+        sample("printer_setting_value", "parameter=\"" + std::to_string(row.parameter) + "\"", *row.value);
+      }
     }
   }
   return out;
