@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/toner_records.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -46,11 +48,7 @@ Bytes TonerRecords() {
   records[32 + 4] = 100;
   const std::string label = "VT-210H";
   std::copy(label.begin(), label.end(), records.begin() + 64);
-  for (std::size_t z = 0; z < 3; ++z) {
-    const std::uint16_t crc = ChipCrc16(std::span(records).subspan(32 * z, 30));
-    records[32 * z + 30] = static_cast<std::uint8_t>(crc);
-    records[32 * z + 31] = static_cast<std::uint8_t>(crc >> 8);
-  }
+  testing_support::SealTonerRecords(records);
   return records;
 }
 

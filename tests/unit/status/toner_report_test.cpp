@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/support/text.h"
+#include "tests/support/toner_records.h"
 
 namespace printer_status {
 namespace {
@@ -31,11 +32,7 @@ printerdata::TonerChipRecords Records(std::uint8_t type, std::uint16_t chipNumbe
   records[32 + 4] = static_cast<std::uint8_t>(chipNumber);
   records[32 + 5] = static_cast<std::uint8_t>(chipNumber >> 8);
   std::copy(label.begin(), label.end(), records.begin() + 64);
-  for (std::size_t z = 0; z < 3; ++z) {
-    const std::uint16_t crc = ChipCrc16(std::span(records).subspan(32 * z, 30));
-    records[32 * z + 30] = static_cast<std::uint8_t>(crc);
-    records[32 * z + 31] = static_cast<std::uint8_t>(crc >> 8);
-  }
+  testing_support::SealTonerRecords(records);
   return records;
 }
 
