@@ -1,6 +1,7 @@
 #include <iconv.h>
 
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include "sim/host.h"
@@ -26,6 +27,15 @@ std::optional<std::string> Utf8ToPrinterText(std::string_view utf8) {
 std::string EnvironmentVariable(const char* name) {
   const char* value = std::getenv(name);
   return value == nullptr ? std::string() : std::string(value);
+}
+
+void Pause(std::chrono::microseconds span) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + span;
+  // Linux wakes a sleeper some tens of microseconds late; the rest is spun away.
+  constexpr auto SLEEP_LATE = std::chrono::microseconds(200);
+  if (span > SLEEP_LATE) std::this_thread::sleep_for(span - SLEEP_LATE);
+  while (Clock::now() < deadline) std::this_thread::yield();
 }
 
 std::FILE* OpenFile(const std::string& path, const char* mode) { return std::fopen(path.c_str(), mode); }

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include "sim/host.h"
@@ -46,6 +47,16 @@ std::optional<std::string> Utf8ToPrinterText(std::string_view utf8) {
 std::string EnvironmentVariable(const char* name) {
   const wchar_t* value = _wgetenv(Wide(name).c_str());
   return value == nullptr ? std::string() : Utf8(value);
+}
+
+void Pause(std::chrono::microseconds span) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + span;
+  // Sleep counts in whole milliseconds and may wake a tick late; the rest is spun away.
+  for (auto left = deadline - Clock::now(); left > std::chrono::milliseconds(2); left = deadline - Clock::now()) {
+    Sleep(static_cast<DWORD>(std::chrono::duration_cast<std::chrono::milliseconds>(left).count() - 1));
+  }
+  while (Clock::now() < deadline) std::this_thread::yield();
 }
 
 std::FILE* OpenFile(const std::string& path, const char* mode) {

@@ -84,6 +84,8 @@ std::optional<Bytes> HexBytes(std::string_view text) {
   return bytes;
 }
 
+// A minute per call is far beyond any printer; more is a typing error.
+constexpr std::int64_t MAX_LATENCY_MS = 60000;
 constexpr std::int64_t INT32_LOW = INT32_MIN;
 constexpr std::int64_t WORD_HIGH = UINT32_MAX;  // 0xFFFFFFFF is accepted and reads as -1
 
@@ -129,6 +131,13 @@ class Applier {
     const auto value = Integer(line.value, 0, 255);
     if (!line.argument.empty() || !value) return "expected a number 0 to 255";
     target = static_cast<std::uint8_t>(*value);
+    return {};
+  }
+
+  std::string Latency(const Line& line) {
+    const auto value = Integer(line.value, 0, MAX_LATENCY_MS);
+    if (!line.argument.empty() || !value) return "expected milliseconds 0 to 60000";
+    printer_.latencyMs = static_cast<std::uint32_t>(*value);
     return {};
   }
 
@@ -322,6 +331,7 @@ class Applier {
     static const std::map<std::string, Handler> handlers{
         {"open", [](Applier& a, const Line& l) { return a.Result(l, a.printer_.openResult); }},
         {"get_result", [](Applier& a, const Line& l) { return a.Result(l, a.printer_.getResult); }},
+        {"latency_ms", [](Applier& a, const Line& l) { return a.Latency(l); }},
         {"reply", [](Applier& a, const Line& l) { return a.Reply(l); }},
         {"length", [](Applier& a, const Line& l) { return a.Length(l); }},
         {"params.clear", [](Applier& a, const Line& l) { return a.ClearParameters(l); }},

@@ -19,6 +19,7 @@ TEST(simScenario, EachKeyChangesWhatItNames) {
   const GoodLine cases[] = {
       {"open = 2", [](const auto& p) { return p.openResult == 2; }},
       {"get_result = 0", [](const auto& p) { return p.getResult == 0; }},
+      {"latency_ms = 60000", [](const auto& p) { return p.latencyMs == 60000U; }},
       {"reply 17 00 03 = 01 02 0a FF",
        [](const auto& p) { return p.replies.at({0x17, 0x00, 0x03}) == sim::Bytes{0x01, 0x02, 0x0A, 0xFF}; }},
       {"reply 17 01 05 =", [](const auto& p) { return p.replies.at({0x17, 0x01, 0x05}).empty(); }},
@@ -68,6 +69,9 @@ TEST(simScenario, MalformedLinesAreIgnoredAndNamed) {
       "= 3",
       "colour = red",
       "get_result = yes",
+      "latency_ms = -1",
+      "latency_ms = 60001",
+      "latency_ms 17 = 1",
       "reply 17 0 = 01",
       "reply 17 00 03 = 0G",
       "reply = 01",
