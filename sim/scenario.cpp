@@ -181,11 +181,12 @@ class Applier {
     Parameter parameter{*name, static_cast<std::int32_t>(*lower), static_cast<std::int32_t>(*upper),
                         static_cast<std::int32_t>(*defaultValue), static_cast<std::int32_t>(*value), {}, std::nullopt};
     if (fields.size() == 6) {
-      for (std::string_view option : Split(fields[5], '/')) {
-        const auto text = Text(option);
-        if (!text) return "option text not in code page 936";
-        parameter.options.push_back(*text);
-      }
+      // One conversion for the whole list, as the scenario is read again at every operation.
+      // In code page 936 a '/' or a blank is never part of a two-byte character, so the
+      // converted list splits exactly as the typed one would.
+      const auto options = Text(fields[5]);
+      if (!options) return "option text not in code page 936";
+      for (std::string_view option : Split(*options, '/')) parameter.options.emplace_back(option);
       if (static_cast<std::int64_t>(parameter.options.size()) != *upper - *lower + 1) {
         return "expected one option text per value from lower to upper";
       }

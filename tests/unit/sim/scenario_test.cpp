@@ -114,3 +114,15 @@ TEST(simScenario, LinesAreNumberedAndLaterLinesWin) {
 }
 
 }  // namespace
+
+namespace {
+
+// One converter serves every text of a scenario; a text it refused must not spoil the next.
+TEST(simScenario, TextAfterAnUnconvertibleOneConverts) {
+  sim::PrinterModel printer = sim::BuiltInPrinter();
+  const auto ignored = sim::ApplyScenario("firmware = 打\xFF\xFE\nfirmware = 打印机\n", printer);
+  EXPECT_EQ(ignored.size(), 1U);
+  EXPECT_EQ(printer.firmware, Gbk("打印机"));
+}
+
+}  // namespace
