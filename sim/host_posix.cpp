@@ -64,8 +64,9 @@ std::string EnvironmentVariable(const char* name) {
 void Pause(std::chrono::microseconds span) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point deadline = Clock::now() + span;
-  // Linux wakes a sleeper some tens of microseconds late; the rest is spun away.
-  constexpr auto SLEEP_LATE = std::chrono::microseconds(200);
+  // A sleeper wakes late: by tens of microseconds on an idle machine, by milliseconds on a busy
+  // one. Only what lies beyond the last millisecond is slept; the rest is spun away.
+  constexpr auto SLEEP_LATE = std::chrono::milliseconds(1);
   if (span > SLEEP_LATE) std::this_thread::sleep_for(span - SLEEP_LATE);
   while (Clock::now() < deadline) std::this_thread::yield();
 }
