@@ -31,6 +31,7 @@
 #include "platform/library_loader.h"
 #include "printerdata/description_blob.h"
 #include "printerdata/parameter_tables.h"
+#include "status/status_page.h"
 #include "tests/support/recording_window_ops.h"
 
 namespace {
@@ -78,17 +79,18 @@ class ProgramRun {
     };
     reads.readEdsTable = [this] { printerdata::ReadEdsTable(port_, cache_); };
     reads.readPntParams = [this] { printerdata::ReadPntParams(port_, cache_); };
+    reads.refreshStatus = [this] { Refresh(); };
     app::InitMainWindow(shell_, port_, reads);
     return !shell_.closed && mainWindow_.messages.empty();
   }
 
-  bool Refresh() { return false; }
+  // The status page's refresh button.
+  void Refresh() { printer_status::RefreshStatus({port_, statusPage_, cache_}); }
 
  private:
   std::unique_ptr<platform::LibraryLoader> loader_;
   testing_support::RecordingWindowOps mainWindow_;
   testing_support::RecordingWindowOps statusPage_;
-  testing_support::RecordingWindowOps settingsPage_;
   printer_link::PortLibrary port_;
   printerdata::PrinterCache cache_;
   QuietShell shell_;
