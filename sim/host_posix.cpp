@@ -68,7 +68,9 @@ void Pause(std::chrono::microseconds span) {
   // one. Only what lies beyond the last millisecond is slept; the rest is spun away.
   constexpr auto SLEEP_LATE = std::chrono::milliseconds(1);
   if (span > SLEEP_LATE) std::this_thread::sleep_for(span - SLEEP_LATE);
-  while (Clock::now() < deadline) std::this_thread::yield();
+  // No yield: on a busy machine a yielding thread waits behind every other runnable one.
+  while (Clock::now() < deadline) {
+  }
 }
 
 std::FILE* OpenFile(const std::string& path, const char* mode) { return std::fopen(path.c_str(), mode); }

@@ -1,7 +1,6 @@
 #include <windows.h>
 
 #include <cstdlib>
-#include <thread>
 #include <vector>
 
 #include "sim/host.h"
@@ -56,7 +55,9 @@ void Pause(std::chrono::microseconds span) {
   for (auto left = deadline - Clock::now(); left > std::chrono::milliseconds(2); left = deadline - Clock::now()) {
     Sleep(static_cast<DWORD>(std::chrono::duration_cast<std::chrono::milliseconds>(left).count() - 1));
   }
-  while (Clock::now() < deadline) std::this_thread::yield();
+  // No yield: on a busy machine a yielding thread waits behind every other runnable one.
+  while (Clock::now() < deadline) {
+  }
 }
 
 std::FILE* OpenFile(const std::string& path, const char* mode) {
