@@ -180,6 +180,10 @@ struct Measurement {
   double libraryCpuMs = 0;
 
   // As the measure is defined: everything but the printer's latency.
+  // The program's processor time at latency 0 (its work does not depend on the latency): on
+  // a machine busy with other jobs the wall times above carry their waits, this does not.
+  double programCpuMs = 0;
+
   double OwnMs() const { return wallMs - static_cast<double>(calls) * latencyMs; }
   double ProgramMs() const { return OwnMs() - libraryWallMs; }
   double Share(double ms) const { return wallMs > 0 ? 100 * ms / wallMs : 0; }
@@ -191,6 +195,8 @@ void Print(const Measurement& m) {
   std::printf("  own (wall - calls x latency) %9.2f ms = %5.1f%%;  port library alone %.2f ms (cpu %.2f ms);"
               "  program %.2f ms = %.1f%%\n",
               m.OwnMs(), m.Share(m.OwnMs()), m.libraryWallMs, m.libraryCpuMs, m.ProgramMs(), m.Share(m.ProgramMs()));
+  std::printf("  program's processor time (at latency 0) %.2f ms = %.1f%% of this wall time\n", m.programCpuMs,
+              m.Share(m.programCpuMs));
 }
 
 class Bench {
@@ -251,10 +257,14 @@ class Bench {
       library_[1] = Replay(refreshCalls);
       if (!library_[0] || !library_[1]) return Fail("the simulated printer cannot be loaded for the replay");
     }
-    if (library_[0] && library_[1]) {
-      std::tie(startUp.libraryWallMs, startUp.libraryCpuMs) = *library_[0];
-      std::tie(refresh.libraryWallMs, refresh.libraryCpuMs) = *library_[1];
+    if (latencyMs == 0) {
+      programCpuMs_[0] = startUp.cpuMs - library_[0]->second;
+      programCpuMs_[1] = refresh.cpuMs - library_[1]->second;
     }
+    std::tie(startUp.libraryWallMs, startUp.libraryCpuMs) = *library_[0];
+    std::tie(refresh.libraryWallMs, refresh.libraryCpuMs) = *library_[1];
+    startUp.programCpuMs = programCpuMs_[0];
+    refresh.programCpuMs = programCpuMs_[1];
     return true;
   }
 
@@ -284,6 +294,7 @@ class Bench {
   int runs_;
   fs::path work_;
   std::optional<std::pair<double, double>> library_[2];
+  double programCpuMs_[2] = {0, 0};
 };
 
 }  // namespace
