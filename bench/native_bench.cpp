@@ -31,6 +31,7 @@
 #include "platform/library_loader.h"
 #include "printerdata/description_blob.h"
 #include "printerdata/parameter_tables.h"
+#include "settings/settings_page.h"
 #include "status/status_page.h"
 #include "tests/support/recording_window_ops.h"
 
@@ -80,8 +81,9 @@ class ProgramRun {
     reads.readEdsTable = [this] { printerdata::ReadEdsTable(port_, cache_); };
     reads.readPntParams = [this] { printerdata::ReadPntParams(port_, cache_); };
     reads.refreshStatus = [this] { Refresh(); };
+    reads.buildSettingsRows = [this] { settings::BuildSettingsRows(port_, cache_, settingsPage_, rows_); };
     app::InitMainWindow(shell_, port_, reads);
-    return !shell_.closed && mainWindow_.messages.empty();
+    return !shell_.closed && mainWindow_.messages.empty() && !rows_.empty();
   }
 
   // The status page's refresh button.
@@ -94,6 +96,8 @@ class ProgramRun {
   printer_link::PortLibrary port_;
   printerdata::PrinterCache cache_;
   QuietShell shell_;
+  testing_support::RecordingWindowOps settingsPage_;
+  std::vector<settings::BuiltRow> rows_;
   fs::path datFile_;
 };
 
