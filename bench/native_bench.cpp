@@ -3,10 +3,11 @@
 // window fake. Usage: native_bench SIMULATOR_DIR SCENARIO RUNS
 //
 // For a latency of 0 and of 1 ms per call it prints the port-library calls, the median wall
-// time and the program's own time (wall time less calls x latency). That own time still holds
-// what the simulator itself spends inside each call; it is measured apart, by replaying the
-// same calls on a library held loaded, and shown beside it. The last line is the own-time
-// share at 1 ms: "overhead start-up=A% refresh=B%".
+// time and the own time (wall time less calls x latency). That own time still holds the port
+// library's own work: the simulated printer is loaded afresh and reads its scenario for every
+// operation. It is measured apart, by replaying the same calls straight into the library
+// loaded per operation as the program loads it, and the last line is what is left for the
+// program at 1 ms: "overhead start-up=A% refresh=B%".
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
