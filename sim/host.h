@@ -1,6 +1,7 @@
 // The few services the simulator needs from the operating system; one source per platform.
 #pragma once
 
+#include <chrono>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -13,6 +14,10 @@ std::optional<std::string> Utf8ToPrinterText(std::string_view utf8);
 
 // The variable's value as UTF-8; empty when it is not set.
 std::string EnvironmentVariable(const char* name);
+
+// Blocks for the span, as closely as the clock allows: a plain sleep overshoots by up to a
+// scheduler tick, which a benchmark would charge to the caller instead of the printer.
+void Pause(std::chrono::microseconds span);
 
 // fopen and remove for UTF-8 paths.
 std::FILE* OpenFile(const std::string& path, const char* mode);

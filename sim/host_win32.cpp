@@ -48,6 +48,18 @@ std::string EnvironmentVariable(const char* name) {
   return value == nullptr ? std::string() : Utf8(value);
 }
 
+void Pause(std::chrono::microseconds span) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + span;
+  // Sleep counts in whole milliseconds and may wake a tick late; the rest is spun away.
+  for (auto left = deadline - Clock::now(); left > std::chrono::milliseconds(2); left = deadline - Clock::now()) {
+    Sleep(static_cast<DWORD>(std::chrono::duration_cast<std::chrono::milliseconds>(left).count() - 1));
+  }
+  // No yield: on a busy machine a yielding thread waits behind every other runnable one.
+  while (Clock::now() < deadline) {
+  }
+}
+
 std::FILE* OpenFile(const std::string& path, const char* mode) {
   return _wfopen(Wide(path).c_str(), Wide(mode).c_str());
 }

@@ -34,6 +34,7 @@ using TonerRecord = std::array<std::uint8_t, TONER_RECORD_SIZE>;
 struct PrinterModel {
   std::uint8_t openResult = 1;
   std::uint8_t getResult = 1;
+  std::uint32_t latencyMs = 0;                  // how long every entry-point call takes
   std::map<Bytes, Bytes> replies;               // raw replies by exact frame
   std::map<Bytes, std::uint32_t> lengths;       // reported lengths by exact frame
 

@@ -84,6 +84,8 @@ std::optional<Bytes> HexBytes(std::string_view text) {
   return bytes;
 }
 
+// A minute per call is far beyond any printer; more is a typing error.
+constexpr std::int64_t MAX_LATENCY_MS = 60000;
 constexpr std::int64_t INT32_LOW = INT32_MIN;
 constexpr std::int64_t WORD_HIGH = UINT32_MAX;  // 0xFFFFFFFF is accepted and reads as -1
 
@@ -132,6 +134,13 @@ class Applier {
     return {};
   }
 
+  std::string Latency(const Line& line) {
+    const auto value = Integer(line.value, 0, MAX_LATENCY_MS);
+    if (!line.argument.empty() || !value) return "expected milliseconds 0 to 60000";
+    printer_.latencyMs = static_cast<std::uint32_t>(*value);
+    return {};
+  }
+
   std::string Reply(const Line& line) {
     const auto frame = HexBytes(line.argument);
     const auto bytes = HexBytes(line.value);
@@ -172,11 +181,12 @@ class Applier {
     Parameter parameter{*name, static_cast<std::int32_t>(*lower), static_cast<std::int32_t>(*upper),
                         static_cast<std::int32_t>(*defaultValue), static_cast<std::int32_t>(*value), {}, std::nullopt};
     if (fields.size() == 6) {
-      for (std::string_view option : Split(fields[5], '/')) {
-        const auto text = Text(option);
-        if (!text) return "option text not in code page 936";
-        parameter.options.push_back(*text);
-      }
+      // One conversion for the whole list, as the scenario is read again at every operation.
+      // In code page 936 a '/' or a blank is never part of a two-byte character, so the
+      // converted list splits exactly as the typed one would.
+      const auto options = Text(fields[5]);
+      if (!options) return "option text not in code page 936";
+      for (std::string_view option : Split(*options, '/')) parameter.options.emplace_back(option);
       if (static_cast<std::int64_t>(parameter.options.size()) != *upper - *lower + 1) {
         return "expected one option text per value from lower to upper";
       }
@@ -322,6 +332,7 @@ class Applier {
     static const std::map<std::string, Handler> handlers{
         {"open", [](Applier& a, const Line& l) { return a.Result(l, a.printer_.openResult); }},
         {"get_result", [](Applier& a, const Line& l) { return a.Result(l, a.printer_.getResult); }},
+        {"latency_ms", [](Applier& a, const Line& l) { return a.Latency(l); }},
         {"reply", [](Applier& a, const Line& l) { return a.Reply(l); }},
         {"length", [](Applier& a, const Line& l) { return a.Length(l); }},
         {"params.clear", [](Applier& a, const Line& l) { return a.ClearParameters(l); }},

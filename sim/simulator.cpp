@@ -45,6 +45,8 @@ Environment Environment::FromProcess() {
           EnvironmentVariable("PRINTER_SIM_STATE")};
 }
 
+Simulator::Simulator() : wait_([](std::chrono::milliseconds span) { Pause(span); }) {}
+
 void Simulator::Load(const Environment& environment) {
   environment_ = environment;
   printer_ = BuiltInPrinter();
@@ -80,6 +82,7 @@ std::uint8_t Simulator::OpenUSBPort() {
   saveCommandSeen_ = false;
   const std::uint8_t result = printer_.openResult;
   Trace(std::string(printer_link::OPEN_USB_PORT) + " -> " + std::to_string(result));
+  WaitLatency();
   return result;
 }
 
@@ -105,6 +108,7 @@ std::uint8_t Simulator::UsbPrinterGetCmd(const std::uint8_t* frame, std::int32_t
 
   Trace(std::string(printer_link::USB_PRINTER_GET_CMD) + Hex(frameBytes) + " capacity=" + std::to_string(replyCapacity) +
         " length=" + std::to_string(reported) + " -> " + std::to_string(result));
+  WaitLatency();
   return result;
 }
 
@@ -120,6 +124,7 @@ std::uint8_t Simulator::UsbPrinterSetCmd(const std::uint8_t* frame, std::int32_t
     result = 0;
   }
   Trace(std::string(printer_link::USB_PRINTER_SET_CMD) + Hex(frameBytes) + " -> " + std::to_string(result));
+  WaitLatency();
   return result;
 }
 
@@ -140,6 +145,7 @@ std::uint8_t Simulator::PrinterWriteUsb(const std::uint8_t* data, std::int32_t l
     }
   }
   Trace(std::string(printer_link::PRINTER_WRITE_USB) + Hex(block) + " -> " + std::to_string(result));
+  WaitLatency();
   return result;
 }
 
@@ -160,6 +166,10 @@ void Simulator::RestoreDefaults() {
   values_ = defaults_;
   savedInMemory_.reset();
   if (!environment_.statePath.empty()) RemoveFile(environment_.statePath);
+}
+
+void Simulator::WaitLatency() const {
+  if (printer_.latencyMs > 0) wait_(std::chrono::milliseconds(printer_.latencyMs));
 }
 
 void Simulator::Trace(const std::string& line) const {

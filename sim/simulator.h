@@ -2,9 +2,12 @@
 // a scenario, keeps saved parameter values, and traces every call.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sim/printer_model.h"
@@ -24,6 +27,12 @@ struct Environment {
 
 class Simulator {
  public:
+  // How a call waits out the printer's latency; tests pass their own to see the waits.
+  using Wait = std::function<void(std::chrono::milliseconds)>;
+
+  Simulator();
+  explicit Simulator(Wait wait) : wait_(std::move(wait)) {}
+
   // Reads the scenario and the saved values afresh. Saved values kept in memory (no state
   // file) survive a reload.
   void Load(const Environment& environment);
@@ -40,9 +49,11 @@ class Simulator {
 
  private:
   void Trace(const std::string& line) const;
+  void WaitLatency() const;
   void AcceptParameterBlock(const std::vector<std::uint8_t>& block);
   void RestoreDefaults();
 
+  Wait wait_;
   bool loaded_ = false;
   Environment environment_;
   PrinterModel printer_;

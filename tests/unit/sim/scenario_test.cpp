@@ -19,6 +19,7 @@ TEST(simScenario, EachKeyChangesWhatItNames) {
   const GoodLine cases[] = {
       {"open = 2", [](const auto& p) { return p.openResult == 2; }},
       {"get_result = 0", [](const auto& p) { return p.getResult == 0; }},
+      {"latency_ms = 60000", [](const auto& p) { return p.latencyMs == 60000U; }},
       {"reply 17 00 03 = 01 02 0a FF",
        [](const auto& p) { return p.replies.at({0x17, 0x00, 0x03}) == sim::Bytes{0x01, 0x02, 0x0A, 0xFF}; }},
       {"reply 17 01 05 =", [](const auto& p) { return p.replies.at({0x17, 0x01, 0x05}).empty(); }},
@@ -68,6 +69,9 @@ TEST(simScenario, MalformedLinesAreIgnoredAndNamed) {
       "= 3",
       "colour = red",
       "get_result = yes",
+      "latency_ms = -1",
+      "latency_ms = 60001",
+      "latency_ms 17 = 1",
       "reply 17 0 = 01",
       "reply 17 00 03 = 0G",
       "reply = 01",
@@ -107,6 +111,18 @@ TEST(simScenario, LinesAreNumberedAndLaterLinesWin) {
   ASSERT_EQ(ignored.size(), 1U);
   EXPECT_EQ(ignored[0], "scenario: ignored line 5: nonsense (expected key = value)");
   EXPECT_EQ(printer.openResult, 4);
+}
+
+}  // namespace
+
+namespace {
+
+// One converter serves every text of a scenario; a text it refused must not spoil the next.
+TEST(simScenario, TextAfterAnUnconvertibleOneConverts) {
+  sim::PrinterModel printer = sim::BuiltInPrinter();
+  const auto ignored = sim::ApplyScenario("firmware = 打\xFF\xFE\nfirmware = 打印机\n", printer);
+  EXPECT_EQ(ignored.size(), 1U);
+  EXPECT_EQ(printer.firmware, Gbk("打印机"));
 }
 
 }  // namespace

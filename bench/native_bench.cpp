@@ -1,0 +1,338 @@
+// Times the program's start-up and one status refresh natively: the real operations, through
+// the real port library loading the simulated printer with dlopen, against the recording
+// window fake. Usage: native_bench SIMULATOR_DIR SCENARIO RUNS
+//
+// For a latency of 0 and of 1 ms per call it prints the port-library calls, the median wall
+// time and the own time (wall time less calls x latency). That own time still holds the port
+// library's own work: the simulated printer is loaded afresh and reads its scenario for every
+// operation. It is measured apart, by replaying the same calls straight into the library
+// loaded per operation as the program loads it, and the last line is what is left for the
+// program at 1 ms: "overhead start-up=A% refresh=B%".
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include <time.h>
+#include <unistd.h>
+
+#include "app/main_window_logic.h"
+#include "bench/port_trace.h"
+#include "link/port_api.h"
+#include "platform/file_output.h"
+#include "platform/library_loader.h"
+#include "printerdata/description_blob.h"
+#include "printerdata/parameter_tables.h"
+#include "settings/settings_page.h"
+#include "status/status_page.h"
+#include "tests/support/recording_window_ops.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int LATENCIES_MS[] = {0, 1};
+
+// The main window's side of start-up that is not about the printer: nothing to time there.
+class QuietShell final : public app::MainWindowShell {
+ public:
+  bool HasSystemMenu() override { return true; }
+  std::u16string LoadResourceText(int) override { return u"about"; }
+  void AppendSystemMenuSeparator() override {}
+  void AppendSystemMenuItem(unsigned, std::u16string_view) override {}
+  void SetIcons() override {}
+  void SetTitle(std::u16string_view) override {}
+  ui::Rect TabClientRect() override { return {0, 0, 730, 580}; }
+  void InsertTab(int, std::u16string_view) override {}
+  void CreatePage(app::Page) override {}
+  void MovePage(app::Page, ui::Rect) override {}
+  void ShowPage(app::Page, bool) override {}
+  void SelectTab(int) override {}
+  void CloseWithOk() override { closed = true; }
+  void RunAboutBox() override {}
+  void DefaultSystemCommand(unsigned, std::intptr_t) override {}
+  bool closed = false;
+};
+
+// One run of the program: the main window with its pages, the port library and the cache, as
+// the real main window holds them.
+class ProgramRun {
+ public:
+  ProgramRun(const std::string& simulatorDir, fs::path datFile)
+      : loader_(platform::MakeFolderLibraryLoader(simulatorDir)), port_(*loader_, mainWindow_), datFile_(std::move(datFile)) {}
+
+  // The same reads in the same order as the main window's start-up.
+  bool StartUp() {
+    app::StartupReads reads;
+    reads.readEdsBlob = [this] {
+      return printerdata::ReadEdsBlob(port_, cache_, [this](std::span<const std::uint8_t> blob) {
+        platform::WriteWholeFile(datFile_.c_str(), blob);
+      });
+    };
+    reads.readEdsTable = [this] { printerdata::ReadEdsTable(port_, cache_); };
+    reads.readPntParams = [this] { printerdata::ReadPntParams(port_, cache_); };
+    reads.refreshStatus = [this] { Refresh(); };
+    reads.buildSettingsRows = [this] { settings::BuildSettingsRows(port_, cache_, settingsPage_, rows_); };
+    app::InitMainWindow(shell_, port_, reads);
+    return !shell_.closed && mainWindow_.messages.empty() && !rows_.empty();
+  }
+
+  // The status page's refresh button.
+  void Refresh() { printer_status::RefreshStatus({port_, statusPage_, cache_}); }
+
+ private:
+  std::unique_ptr<platform::LibraryLoader> loader_;
+  testing_support::RecordingWindowOps mainWindow_;
+  testing_support::RecordingWindowOps statusPage_;
+  printer_link::PortLibrary port_;
+  printerdata::PrinterCache cache_;
+  QuietShell shell_;
+  testing_support::RecordingWindowOps settingsPage_;
+  std::vector<settings::BuiltRow> rows_;
+  fs::path datFile_;
+};
+
+// The port library alone answering the same calls, loaded afresh for each operation as the
+// program loads it: the cost of the library and its loading, with nothing of the program
+// around it. None when the library cannot be loaded.
+std::optional<Clock::duration> ReplayPortCalls(const std::string& simulatorDir, const std::vector<bench::PortCall>& calls) {
+  auto loader = platform::MakeFolderLibraryLoader(simulatorDir);
+  std::unique_ptr<platform::LoadedLibrary> library;
+  UsbPrinterGetCmdFn getCmd = nullptr;
+  UsbPrinterSetCmdFn setCmd = nullptr;
+  PrinterWriteUsbFn writeUsb = nullptr;
+  std::vector<std::uint8_t> reply;
+  const Clock::time_point start = Clock::now();
+  for (const bench::PortCall& call : calls) {
+    const auto length = static_cast<std::int32_t>(call.bytes.size());
+    switch (call.entry) {
+      case bench::EntryPoint::OpenUSBPort: {
+        // Every operation starts with the open, on a library of its own.
+        library.reset();
+        library = loader->Load(printer_link::PORT_LIBRARY_BASE_NAME);
+        if (!library) return std::nullopt;
+        const auto open = reinterpret_cast<OpenUSBPortFn>(library->Symbol(printer_link::OPEN_USB_PORT));
+        getCmd = reinterpret_cast<UsbPrinterGetCmdFn>(library->Symbol(printer_link::USB_PRINTER_GET_CMD));
+        setCmd = reinterpret_cast<UsbPrinterSetCmdFn>(library->Symbol(printer_link::USB_PRINTER_SET_CMD));
+        writeUsb = reinterpret_cast<PrinterWriteUsbFn>(library->Symbol(printer_link::PRINTER_WRITE_USB));
+        if (!open || !getCmd || !setCmd || !writeUsb) return std::nullopt;
+        open();
+        break;
+      }
+      case bench::EntryPoint::UsbPrinterGetCmd: {
+        if (!getCmd) return std::nullopt;
+        reply.assign(static_cast<std::size_t>(std::max(call.capacity, 0)), 0);
+        std::uint32_t replyLength = 0;
+        getCmd(call.bytes.data(), length, reply.data(), call.capacity, &replyLength);
+        break;
+      }
+      case bench::EntryPoint::UsbPrinterSetCmd:
+        if (!setCmd) return std::nullopt;
+        setCmd(call.bytes.data(), length);
+        break;
+      case bench::EntryPoint::PrinterWriteUsb:
+        if (!writeUsb) return std::nullopt;
+        writeUsb(call.bytes.data(), length);
+        break;
+    }
+  }
+  library.reset();
+  return Clock::now() - start;
+}
+
+double Milliseconds(Clock::duration span) { return std::chrono::duration<double, std::milli>(span).count(); }
+
+// The process's processor time: what the work took, however busy the machine is otherwise.
+double CpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+struct Measurement {
+  const char* name = "";
+  int latencyMs = 0;
+  std::size_t calls = 0;
+  int runs = 0;
+  double wallMs = 0;
+  double cpuMs = 0;
+  // The port library alone on the same calls at latency 0: the simulated printer's own work
+  // and its loading, which sit inside the calls but are no part of the program.
+  double libraryWallMs = 0;
+  double libraryCpuMs = 0;
+
+  // As the measure is defined: everything but the printer's latency.
+  // The program's processor time at latency 0 (its work does not depend on the latency): on
+  // a machine busy with other jobs the wall times above carry their waits, this does not.
+  double programCpuMs = 0;
+
+  double OwnMs() const { return wallMs - static_cast<double>(calls) * latencyMs; }
+  double ProgramMs() const { return OwnMs() - libraryWallMs; }
+  double Share(double ms) const { return wallMs > 0 ? 100 * ms / wallMs : 0; }
+};
+
+void Print(const Measurement& m) {
+  std::printf("native %-9s latency %d ms  calls %5zu  wall %9.2f ms (median of %d, cpu %.2f ms)\n", m.name,
+              m.latencyMs, m.calls, m.wallMs, m.runs, m.cpuMs);
+  std::printf("  own (wall - calls x latency) %9.2f ms = %5.1f%%;  port library alone %.2f ms (cpu %.2f ms);"
+              "  program %.2f ms = %.1f%%\n",
+              m.OwnMs(), m.Share(m.OwnMs()), m.libraryWallMs, m.libraryCpuMs, m.ProgramMs(), m.Share(m.ProgramMs()));
+  std::printf("  program's processor time (at latency 0) %.2f ms = %.1f%% of this wall time\n", m.programCpuMs,
+              m.Share(m.programCpuMs));
+}
+
+class Bench {
+ public:
+  Bench(std::string simulatorDir, std::string scenario, int runs, fs::path work)
+      : simulatorDir_(std::move(simulatorDir)), scenario_(std::move(scenario)), runs_(runs), work_(std::move(work)) {}
+
+  // Start-up and refresh at one latency.
+  bool Measure(int latencyMs, Measurement& startUp, Measurement& refresh) {
+    const fs::path scenarioFile = work_ / ("scenario-" + std::to_string(latencyMs) + ".txt");
+    std::ofstream(scenarioFile, std::ios::binary) << scenario_ << "\nlatency_ms = " << latencyMs << "\n";
+    setenv("PRINTER_SIM_SCENARIO", scenarioFile.c_str(), 1);
+    startUp = {"start-up", latencyMs, 0, runs_};
+    refresh = {"refresh", latencyMs, 0, runs_};
+
+    // The calls are counted from the trace of a run of their own: the trace's file appends
+    // would otherwise be timed as part of the calls.
+    const fs::path trace = work_ / "trace.txt";
+    fs::remove(trace);
+    setenv("PRINTER_SIM_TRACE", trace.c_str(), 1);
+    std::vector<std::string> startUpCalls;
+    std::vector<std::string> refreshCalls;
+    {
+      ProgramRun run(simulatorDir_, work_ / printerdata::DAT_FILE_NAME);
+      if (!run.StartUp()) return Fail("the start-up did not read the printer");
+      startUpCalls = bench::PortCallLines(ReadFile(trace));
+      run.Refresh();
+      refreshCalls = bench::PortCallLines(ReadFile(trace));
+      refreshCalls.erase(refreshCalls.begin(), refreshCalls.begin() + static_cast<std::ptrdiff_t>(startUpCalls.size()));
+    }
+    unsetenv("PRINTER_SIM_TRACE");
+    startUp.calls = startUpCalls.size();
+    refresh.calls = refreshCalls.size();
+
+    std::vector<double> wall[2];
+    std::vector<double> cpu[2];
+    for (int r = 0; r < runs_; ++r) {
+      ProgramRun run(simulatorDir_, work_ / printerdata::DAT_FILE_NAME);
+      const Clock::time_point start = Clock::now();
+      const double startCpu = CpuMs();
+      if (!run.StartUp()) return Fail("a timed start-up did not read the printer");
+      const Clock::time_point started = Clock::now();
+      const double startedCpu = CpuMs();
+      run.Refresh();
+      wall[0].push_back(Milliseconds(started - start));
+      wall[1].push_back(Milliseconds(Clock::now() - started));
+      cpu[0].push_back(startedCpu - startCpu);
+      cpu[1].push_back(CpuMs() - startedCpu);
+    }
+    startUp.wallMs = Median(wall[0]);
+    refresh.wallMs = Median(wall[1]);
+    startUp.cpuMs = Median(cpu[0]);
+    refresh.cpuMs = Median(cpu[1]);
+
+    // The library's own share does not depend on the latency, and is measured without it.
+    if (latencyMs == 0) {
+      library_[0] = Replay(startUpCalls);
+      library_[1] = Replay(refreshCalls);
+      if (!library_[0] || !library_[1]) return Fail("the simulated printer cannot be loaded for the replay");
+    }
+    if (latencyMs == 0) {
+      programCpuMs_[0] = startUp.cpuMs - library_[0]->second;
+      programCpuMs_[1] = refresh.cpuMs - library_[1]->second;
+    }
+    std::tie(startUp.libraryWallMs, startUp.libraryCpuMs) = *library_[0];
+    std::tie(refresh.libraryWallMs, refresh.libraryCpuMs) = *library_[1];
+    startUp.programCpuMs = programCpuMs_[0];
+    refresh.programCpuMs = programCpuMs_[1];
+    return true;
+  }
+
+ private:
+  static bool Fail(const char* why) {
+    std::fprintf(stderr, "native_bench: %s\n", why);
+    return false;
+  }
+
+  // Median wall and processor time of the library alone answering the same calls.
+  std::optional<std::pair<double, double>> Replay(const std::vector<std::string>& lines) {
+    const auto calls = bench::ParsePortCalls(lines);
+    std::vector<double> wall;
+    std::vector<double> cpu;
+    for (int r = 0; r < runs_; ++r) {
+      const double startCpu = CpuMs();
+      const auto spent = ReplayPortCalls(simulatorDir_, calls);
+      if (!spent) return std::nullopt;
+      cpu.push_back(CpuMs() - startCpu);
+      wall.push_back(Milliseconds(*spent));
+    }
+    return std::make_pair(Median(wall), Median(cpu));
+  }
+
+  std::string simulatorDir_;
+  std::string scenario_;
+  int runs_;
+  fs::path work_;
+  std::optional<std::pair<double, double>> library_[2];
+  double programCpuMs_[2] = {0, 0};
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: native_bench SIMULATOR_DIR SCENARIO RUNS\n");
+    return 2;
+  }
+  const std::string scenario = ReadFile(argv[2]);
+  const int runs = std::atoi(argv[3]);
+  if (scenario.empty() || runs < 1) {
+    std::fprintf(stderr, "native_bench: no scenario in %s, or no runs\n", argv[2]);
+    return 2;
+  }
+  const fs::path work = fs::temp_directory_path() / ("native-bench-" + std::to_string(getpid()));
+  fs::create_directories(work);
+  unsetenv("PRINTER_SIM_STATE");
+
+  Measurement startUp{"start-up"};
+  Measurement refresh{"refresh"};
+  Bench bench(argv[1], scenario, runs, work);
+  bool ok = true;
+  for (int latency : LATENCIES_MS) {
+    ok = bench.Measure(latency, startUp, refresh);
+    if (!ok) break;
+    Print(startUp);
+    Print(refresh);
+  }
+  fs::remove_all(work);
+  if (!ok) return 1;
+  // The program's own share: the printer's latency and the port library's own work left out.
+  std::printf("overhead start-up=%.1f%% refresh=%.1f%%\n", startUp.Share(startUp.ProgramMs()),
+              refresh.Share(refresh.ProgramMs()));
+  return 0;
+}
