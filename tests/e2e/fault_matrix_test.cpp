@@ -1,8 +1,9 @@
 // What a broken printer or port library can hand the program, one program run per row. A
-// start-up row applies its fault to every query of a stage at once; a running row lets the
-// built-in printer bring the window up, then breaks the port (unplugged, library gone or
+// start-up row applies its fault to every query of a stage at once; a running row lets a
+// working printer bring the window up, then breaks the port (unplugged, library gone or
 // lacking an entry point) and presses one button. In every row the program shows exactly the
-// messages it owes, never crashes and never hangs (every wait is bounded).
+// messages it owes, never crashes and never hangs (every wait is bounded), and whatever Save
+// sends holds each parameter's value as read or one within the parameter's bounds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +18,9 @@
 #include "app/resource_ids.h"
 #include "link/frames.h"
 #include "sim/crc.h"
+#include "sim/printer_model.h"
+#include "sim/replies.h"
+#include "sim/scenario.h"
 #include "tests/e2e/harness/expect_locale.h"
 #include "tests/e2e/harness/paths.h"
 #include "tests/e2e/harness/program_run.h"
@@ -38,6 +42,7 @@ enum class Fault {
   Random,         // bytes of no meaning, up to the capacity
   QueryFails,     // UsbPrinterGetCmd answers 0 to every query (so only with the blob's stage)
   // Running only:
+  None,            // the port keeps working
   Unplugged,       // OpenUSBPort answers 0
   LibraryRemoved,  // the library beside the program is deleted
   LibraryLacks,    // the library is replaced by one without an entry point
@@ -92,9 +97,9 @@ Bytes FaultyReply(Fault fault, const QueryFrame& frame) {
   }
 }
 
-std::string Scenario(Stage stage, Fault fault) {
-  // A running row starts with the built-in printer, from a scenario it can rewrite.
-  if (stage == Stage::Running) return "# the built-in printer\n";
+std::string Scenario(Stage stage, Fault fault, const std::string& printer) {
+  // A running row starts with a working printer, from a scenario it can rewrite.
+  if (stage == Stage::Running) return printer.empty() ? "# the built-in printer\n" : printer;
   if (fault == Fault::QueryFails) return "get_result = 0\n";
   std::string scenario;
   for (const QueryFrame& frame : Frames(stage)) {
@@ -164,11 +169,59 @@ struct FaultRow {
   Fault fault;
   std::vector<std::wstring> boxes;  // every box of the run, in order
   // Running rows: the button pressed once the fault is in place, how many operations it
-  // starts (each tries OpenUSBPort once), and for LibraryLacks the library put in place.
+  // starts (each tries OpenUSBPort once), for LibraryLacks the library put in place, and the
+  // printer when not the built-in one.
   int button = 0;
   std::size_t operations = 0;
   const wchar_t* variant = L"";
+  std::string printer;
 };
+
+// Save and Restore end the program themselves once they acted.
+bool Closes(const FaultRow& row) { return row.button == IDC_SAVE || row.button == IDC_RESTORE_DEFAULTS; }
+
+// The parameter block of every write in the trace, as int32 values.
+std::vector<std::vector<std::int32_t>> WrittenBlocks(const std::vector<std::string>& trace) {
+  std::vector<std::vector<std::int32_t>> blocks;
+  const std::string prefix = "PrinterWriteUsb";
+  for (const std::string& line : trace) {
+    if (!line.starts_with(prefix)) continue;
+    Bytes bytes;
+    for (std::size_t at = prefix.size(); at + 3 <= line.size() && line.compare(at, 3, " ->") != 0; at += 3) {
+      bytes.push_back(static_cast<std::uint8_t>(std::stoul(line.substr(at + 1, 2), nullptr, 16)));
+    }
+    std::vector<std::int32_t> values;
+    for (std::size_t i = 0; i + 4 <= bytes.size(); i += 4) values.push_back(static_cast<std::int32_t>(Word(bytes, i / 4)));
+    blocks.push_back(std::move(values));
+  }
+  return blocks;
+}
+
+// Each sent value is the one the printer reported, or lies within its record's bounds. The
+// printer's own table is known from the same scenario the simulated printer reads.
+void ExpectSavedWithinBounds(const std::string& printerScenario, const std::vector<std::string>& trace) {
+  sim::PrinterModel printer = sim::BuiltInPrinter();
+  sim::ApplyScenario(printerScenario, printer);
+  const std::vector<std::int32_t> read = sim::ParameterValues(printer);
+  for (const std::vector<std::int32_t>& block : WrittenBlocks(trace)) {
+    ASSERT_EQ(block.size(), read.size()) << "Save sent a block of another size than it read";
+    for (std::size_t k = 0; k < block.size(); ++k) {
+      if (block[k] == read[k]) continue;
+      const auto found = printer.parameters.find(static_cast<int>(k));
+      ASSERT_NE(found, printer.parameters.end()) << "Save changed parameter " << k << ", which has no record";
+      EXPECT_GE(block[k], found->second.lower) << "parameter " << k;
+      EXPECT_LE(block[k], found->second.upper) << "parameter " << k;
+    }
+  }
+}
+
+// Stands for a user who changes every row: the first choice of each drop-down that has any.
+void PickFirstChoices(HWND settingsPage) {
+  for (int row = 0; row < 30; ++row) {
+    HWND dropDown = GetDlgItem(settingsPage, ROW_DROPDOWN_ID_BASE + row);
+    if (dropDown != nullptr && !e2e::ComboItems(dropDown).empty()) e2e::SelectComboItem(dropDown, 0);
+  }
+}
 
 void PrintTo(const FaultRow& row, std::ostream* out) { *out << row.name; }
 
@@ -200,34 +253,48 @@ void BreakPort(const e2e::ProgramRun& run, const FaultRow& row) {
 
 TEST_P(FaultMatrixTest, ShowsWhatItOwesAndNeitherCrashesNorHangs) {
   const FaultRow& row = GetParam();
-  e2e::ProgramRun run({e2e::SimulatorDir(), Scenario(row.stage, row.fault)});
+  const std::string scenario = Scenario(row.stage, row.fault, row.printer);
+  e2e::ProgramRun run({.libraryDir = e2e::SimulatorDir(), .scenario = scenario});
   ASSERT_TRUE(run.Start());
 
   HWND window = run.WaitForMainWindow();
   ASSERT_NE(window, nullptr) << (run.Seen().exited ? "the program ended" : "the main window never became visible");
 
   if (row.stage == Stage::Running) {
-    ASSERT_TRUE(run.Seen().boxes.empty()) << "the built-in printer raised a box at start-up";
+    ASSERT_TRUE(run.Seen().boxes.empty()) << "the working printer raised a box at start-up";
     HWND page = e2e::StatusPage(window);
     ASSERT_NE(page, nullptr);
+    if (row.button == IDC_SAVE) PickFirstChoices(e2e::SettingsPage(window));
     BreakPort(run, row);
     const std::size_t before = run.TraceLines().size();
-    e2e::PressButton(page, row.button);
+    e2e::PressButton(Closes(row) ? window : page, row.button);
 
     // Only an unplugged printer is reached at all, and it refuses every operation.
     const std::size_t traced = row.fault == Fault::Unplugged ? row.operations : 0;
-    const bool ended = run.AnswerBoxesUntil([&] {
-      return run.Seen().boxes.size() >= row.boxes.size() && run.TraceLines().size() >= before + traced &&
-             IsWindowEnabled(GetDlgItem(page, IDC_REFRESH_STATUS)) != FALSE;
-    });
-    EXPECT_TRUE(ended) << "the button's work never ended";
+    if (Closes(row)) {
+      // The Restore confirmation is answered Yes, its first button.
+      EXPECT_TRUE(run.RunToExit().exited) << "the program did not close itself";
+    } else {
+      EXPECT_TRUE(run.AnswerBoxesUntil([&] {
+        return run.Seen().boxes.size() >= row.boxes.size() && run.TraceLines().size() >= before + traced &&
+               IsWindowEnabled(GetDlgItem(page, IDC_REFRESH_STATUS)) != FALSE;
+      })) << "the button's work never ended";
+    }
     const std::vector<std::string> trace = run.TraceLines();
-    EXPECT_EQ(std::vector<std::string>(trace.begin() + static_cast<std::ptrdiff_t>(std::min(before, trace.size())), trace.end()),
-              std::vector<std::string>(traced, "OpenUSBPort -> 0"));
+    const std::vector<std::string> since(trace.begin() + static_cast<std::ptrdiff_t>(std::min(before, trace.size())),
+                                         trace.end());
+    if (row.fault == Fault::None) {
+      ASSERT_EQ(WrittenBlocks(since).size(), 1u) << "Save sent no parameter block";
+      ExpectSavedWithinBounds(scenario, since);
+    } else {
+      EXPECT_EQ(since, std::vector<std::string>(traced, "OpenUSBPort -> 0"));
+    }
   }
 
-  PostMessageW(window, WM_CLOSE, 0, 0);
-  run.RunToExit();
+  if (!run.Seen().exited) {
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    run.RunToExit();
+  }
   ASSERT_TRUE(run.Seen().exited) << "the program did not end after its window was closed";
   EXPECT_LT(run.Seen().exitCode, 0xC0000000u) << "the program crashed";
   std::vector<std::wstring> boxes;
@@ -241,6 +308,19 @@ const std::wstring kMissing = L"找不到VarneskDotPrinterUSBPort21.dll文件!";
 // identification, toner chips and the chip's name.
 constexpr std::size_t kRefreshOperations = 5;
 const std::vector<std::wstring> kMissingForRefresh(kRefreshOperations, kMissing);
+const std::wstring kNotice = L"成功修改打印机设置,程序自动关闭!";
+const std::wstring kRestoreQuestion = L"请确认是否恢复出厂默认值!";
+
+// Records that disagree with their values: a value above its bounds, a range wider than any
+// list, bounds the wrong way round, a default outside its bounds; rows that name a parameter
+// twice and one that has no record at all.
+const char kDisagreeingTables[] =
+    "params.clear = 1\n"
+    "param 0 = 浓度 | 1 | 7 | 4 | 99\n"
+    "param 1 = 宽度 | -2147483648 | 2147483647 | 0 | 2147483647\n"
+    "param 2 = 反向 | 5 | 1 | 3 | 3\n"
+    "param 3 = 默认 | 0 | 9 | 12 | -1\n"
+    "rows = 0 1 2 3 1 9\n";
 
 INSTANTIATE_TEST_SUITE_P(
     StartUp, FaultMatrixTest,
@@ -274,7 +354,17 @@ INSTANTIATE_TEST_SUITE_P(
         FaultRow{"CancelUnplugged", Stage::Running, Fault::Unplugged, {}, IDC_CANCEL_PRINT, 1},
         FaultRow{"CancelLibraryRemoved", Stage::Running, Fault::LibraryRemoved, {kMissing}, IDC_CANCEL_PRINT, 1},
         FaultRow{"CancelLibraryLacksSetCmd", Stage::Running, Fault::LibraryLacks, {kMissing}, IDC_CANCEL_PRINT, 1,
-                 L"without-UsbPrinterSetCmd"}),
+                 L"without-UsbPrinterSetCmd"},
+        // Save and Restore notice and close whether or not anything could be sent.
+        FaultRow{"SaveUnplugged", Stage::Running, Fault::Unplugged, {kNotice}, IDC_SAVE, 1},
+        FaultRow{"SaveLibraryRemoved", Stage::Running, Fault::LibraryRemoved, {kMissing, kNotice}, IDC_SAVE, 1},
+        FaultRow{"SaveLibraryLacksWriteUsb", Stage::Running, Fault::LibraryLacks, {kMissing, kNotice}, IDC_SAVE, 1,
+                 L"without-PrinterWriteUsb"},
+        FaultRow{"SaveDisagreeingTables", Stage::Running, Fault::None, {kNotice}, IDC_SAVE, 1, L"", kDisagreeingTables},
+        FaultRow{"RestoreUnplugged", Stage::Running, Fault::Unplugged, {kRestoreQuestion, kNotice},
+                 IDC_RESTORE_DEFAULTS, 1},
+        FaultRow{"RestoreLibraryRemoved", Stage::Running, Fault::LibraryRemoved, {kRestoreQuestion, kMissing, kNotice},
+                 IDC_RESTORE_DEFAULTS, 1}),
     [](const testing::TestParamInfo<FaultRow>& info) { return std::string(info.param.name); });
 
 }  // namespace
