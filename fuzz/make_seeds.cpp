@@ -12,6 +12,7 @@
 #include "fuzz/fuzzed_printer.h"
 #include "sim/printer_model.h"
 #include "sim/replies.h"
+#include "sim/scenario.h"
 
 namespace {
 
@@ -19,6 +20,14 @@ using Bytes = std::vector<std::uint8_t>;
 using Seeds = std::vector<std::pair<std::string, Bytes>>;
 
 struct BuiltIn {
+  BuiltIn() = default;
+  // The built-in printer changed by a scenario text.
+  explicit BuiltIn(std::string_view scenario) : BuiltIn() {
+    sim::ApplyScenario(scenario, printer);
+    layout = sim::LayOut(printer);
+    values = sim::ParameterValues(printer);
+  }
+
   sim::PrinterModel printer = sim::BuiltInPrinter();
   sim::PrinterLayout layout = sim::LayOut(printer);
   std::vector<std::int32_t> values = sim::ParameterValues(printer);
@@ -181,6 +190,49 @@ Seeds StatusPageSeeds(const BuiltIn& builtIn) {
   };
 }
 
+// Records that disagree with their values: above the bounds, wider than any list, bounds the
+// wrong way round, a default outside them; a parameter named twice and one never described.
+constexpr char kDisagreeingTables[] =
+    "params.clear = 1\n"
+    "param 0 = D | 1 | 7 | 4 | 99\n"
+    "param 1 = W | -2147483648 | 2147483647 | 0 | 2147483647\n"
+    "param 2 = R | 5 | 1 | 3 | 3\n"
+    "param 3 = O | 0 | 2 | 12 | -1 | a / b / c\n"
+    "rows = 0 1 2 3 1 9\n";
+
+// Which tables are present, the table, value and row-list replies, then one pick per row.
+Seeds SettingsRowSeeds(const BuiltIn& builtIn) {
+  auto tables = [](const BuiltIn& printer, std::uint8_t present, const Bytes& picks) {
+    return Concat({{present}, Chunk(printer.Reply(printer_link::QUERY_EDS_TABLE.frame)),
+                   Chunk(printer.Reply(printer_link::QUERY_PNT_PARAMS.frame)),
+                   Chunk(printer.Reply(printer_link::QUERY_ROW_LIST(0).frame)),
+                   Chunk(printer.Reply(printer_link::QUERY_ROW_LIST(1).frame)), picks});
+  };
+  const BuiltIn disagreeing(kDisagreeingTables);
+  const Bytes picks{0, 0, 0, 0, 6, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 2, 0, 0, 0, 1, 0, 0, 0, 0x4C, 0x04, 0, 0};
+  return {
+      {"builtin_tables", tables(builtIn, 3, picks)},
+      {"disagreeing_tables", tables(disagreeing, 3, picks)},
+      {"values_never_read", tables(builtIn, 1, picks)},
+      {"negative_row_count", Concat({{3}, Chunk(Bytes(24, 0x01)), Chunk(Bytes(8, 0xFF)), Chunk({0x80, 0, 1}), Chunk({0xFF, 1})})},
+  };
+}
+
+// What the user picks (bit 7: Restore answered No), a pick seed, then the printer.
+Seeds SettingsPageSeeds(const BuiltIn& builtIn) {
+  auto startUp = [](const BuiltIn& printer) {
+    return Only(printer.Answers(), {printer_link::GROUP_ROW_LIST, printer_link::GROUP_ITEM_NAME, printer_link::GROUP_OPTION_TEXT},
+                {printer_link::QUERY_EDS_TABLE, printer_link::QUERY_PNT_PARAMS});
+  };
+  const BuiltIn disagreeing(kDisagreeingTables);
+  return {
+      {"builtin_changed", Concat({{0x7F, 0x34, 0x12}, PrinterInput(1, startUp(builtIn))})},
+      {"builtin_unchanged_restore_no", Concat({{0x80, 0, 0}, PrinterInput(1, startUp(builtIn))})},
+      {"disagreeing_changed", Concat({{0x7F, 0x99, 0x00}, PrinterInput(1, startUp(disagreeing))})},
+      {"unplugged", Concat({{0x01, 0, 0}, PrinterInput(0, startUp(builtIn))})},
+  };
+}
+
 void Write(const std::filesystem::path& root, const std::string& target, const Seeds& seeds) {
   const std::filesystem::path folder = root / target;
   std::filesystem::create_directories(folder);
@@ -206,5 +258,7 @@ int main(int argc, char** argv) {
   Write(root, "status_words", StatusWordSeeds(builtIn));
   Write(root, "toner", TonerSeeds(builtIn));
   Write(root, "status_page", StatusPageSeeds(builtIn));
+  Write(root, "settings_rows", SettingsRowSeeds(builtIn));
+  Write(root, "settings_page", SettingsPageSeeds(builtIn));
   return 0;
 }
