@@ -12,6 +12,7 @@
 #include "fuzz/fuzzed_printer.h"
 #include "sim/printer_model.h"
 #include "sim/replies.h"
+#include "sim/scenario.h"
 
 namespace {
 
@@ -19,6 +20,14 @@ using Bytes = std::vector<std::uint8_t>;
 using Seeds = std::vector<std::pair<std::string, Bytes>>;
 
 struct BuiltIn {
+  BuiltIn() = default;
+  // The built-in printer changed by a scenario text.
+  explicit BuiltIn(std::string_view scenario) : BuiltIn() {
+    sim::ApplyScenario(scenario, printer);
+    layout = sim::LayOut(printer);
+    values = sim::ParameterValues(printer);
+  }
+
   sim::PrinterModel printer = sim::BuiltInPrinter();
   sim::PrinterLayout layout = sim::LayOut(printer);
   std::vector<std::int32_t> values = sim::ParameterValues(printer);
@@ -114,6 +123,116 @@ Seeds TextSeeds(const BuiltIn& builtIn) {
   };
 }
 
+Bytes Concat(std::initializer_list<Bytes> parts) {
+  Bytes out;
+  for (const Bytes& part : parts) out.insert(out.end(), part.begin(), part.end());
+  return out;
+}
+
+Bytes Chunk(const Bytes& bytes) {
+  Bytes out{static_cast<std::uint8_t>(bytes.size()), static_cast<std::uint8_t>(bytes.size() >> 8)};
+  out.insert(out.end(), bytes.begin(), bytes.end());
+  return out;
+}
+
+// Replies, then the identification words and the firmware text.
+Seeds StatusWordSeeds(const BuiltIn& builtIn) {
+  const Bytes words = builtIn.Reply(printer_link::QUERY_STATUS_WORDS.frame);
+  const Bytes id = builtIn.Reply(printer_link::QUERY_PRINTER_ID.frame);
+  const Bytes firmware = builtIn.Reply(printer_link::QUERY_FIRMWARE_VERSION.frame);
+  Bytes faults = words;
+  faults[8] = 0xFF, faults[9] = 0xFF, faults[10] = 0x01, faults[11] = 0x80;  // every fault bit and bit 31
+  const Bytes partial(words.begin(), words.begin() + 78);
+  return {
+      {"builtin_words", Concat({{1}, Chunk(words), id, firmware})},
+      {"every_fault", Concat({{1}, Chunk(faults), id, firmware})},
+      // An empty reply keeps the count; 77 to 79 bytes take word 19 half from the old store.
+      {"empty_then_partial", Concat({{3}, Chunk(words), Chunk({}), Chunk(partial), id, Bytes(600, 'V')})},
+      {"above_capacity", Concat({{1}, Chunk(Concat({words, words})), id})},
+  };
+}
+
+// Records, status words, chip-name base, then whether a chip name follows, and the name.
+Seeds TonerSeeds(const BuiltIn& builtIn) {
+  const Bytes records = builtIn.Reply(printer_link::QUERY_TONER_CHIPS.frame);
+  const Bytes words = builtIn.Reply(printer_link::QUERY_STATUS_WORDS.frame);
+  Bytes worn = words;
+  worn[60] = 3, worn[61] = 0;    // state 3
+  worn[64] = 0xB8, worn[65] = 0x0B;  // 3000 A4 pages
+  Bytes broken = records;
+  broken[0] ^= 0xFF;
+  return {
+      {"builtin_named", Concat({records, words, {200, 0, 0, 0}, {1}, {'V', 'T', '-', '2', '1', '0'}})},
+      {"builtin_unnamed", Concat({records, words, {0, 0, 0, 0}, {0}})},
+      {"worn_and_failing", Concat({broken, worn, {0xFF, 0xFF, 0xFF, 0x7F}, {0}})},
+      {"all_zero", Bytes(96 + 80 + 5, 0)},
+  };
+}
+
+// Flags (parameters read, refresh again, refused the second time), then the printer.
+Seeds StatusPageSeeds(const BuiltIn& builtIn) {
+  const auto refresh = Only(builtIn.Answers(), {printer_link::GROUP_OPTION_TEXT},
+                            {printer_link::QUERY_STATUS_WORDS, printer_link::QUERY_FIRMWARE_VERSION,
+                             printer_link::QUERY_PRINTER_ID, printer_link::QUERY_TONER_CHIPS});
+  Bytes worn = builtIn.Reply(printer_link::QUERY_STATUS_WORDS.frame);
+  worn[64] = 0xB8, worn[65] = 0x0B;
+  const Bytes partial(worn.begin(), worn.begin() + 77);
+  const auto words = printer_link::QUERY_STATUS_WORDS.frame;
+  const auto chips = printer_link::QUERY_TONER_CHIPS.frame;
+  const auto id = printer_link::QUERY_PRINTER_ID.frame;
+  return {
+      {"builtin_twice", Concat({{0x03}, PrinterInput(1, refresh)})},
+      {"builtin_then_unplugged", Concat({{0x07}, PrinterInput(1, refresh)})},
+      {"never_read", Concat({{0x00}, PrinterInput(1, refresh)})},
+      {"worn_short_replies", Concat({{0x01}, PrinterInput(1, {{words, 1, {}, partial},
+                                                              {chips, 1, 4096, {0x01, 0x02, 0x03}},
+                                                              {id, 1, 64, {0xAB}}})})},
+  };
+}
+
+// Records that disagree with their values: above the bounds, wider than any list, bounds the
+// wrong way round, a default outside them; a parameter named twice and one never described.
+constexpr char kDisagreeingTables[] =
+    "params.clear = 1\n"
+    "param 0 = D | 1 | 7 | 4 | 99\n"
+    "param 1 = W | -2147483648 | 2147483647 | 0 | 2147483647\n"
+    "param 2 = R | 5 | 1 | 3 | 3\n"
+    "param 3 = O | 0 | 2 | 12 | -1 | a / b / c\n"
+    "rows = 0 1 2 3 1 9\n";
+
+// Which tables are present, the table, value and row-list replies, then one pick per row.
+Seeds SettingsRowSeeds(const BuiltIn& builtIn) {
+  auto tables = [](const BuiltIn& printer, std::uint8_t present, const Bytes& picks) {
+    return Concat({{present}, Chunk(printer.Reply(printer_link::QUERY_EDS_TABLE.frame)),
+                   Chunk(printer.Reply(printer_link::QUERY_PNT_PARAMS.frame)),
+                   Chunk(printer.Reply(printer_link::QUERY_ROW_LIST(0).frame)),
+                   Chunk(printer.Reply(printer_link::QUERY_ROW_LIST(1).frame)), picks});
+  };
+  const BuiltIn disagreeing(kDisagreeingTables);
+  const Bytes picks{0, 0, 0, 0, 6, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 2, 0, 0, 0, 1, 0, 0, 0, 0x4C, 0x04, 0, 0};
+  return {
+      {"builtin_tables", tables(builtIn, 3, picks)},
+      {"disagreeing_tables", tables(disagreeing, 3, picks)},
+      {"values_never_read", tables(builtIn, 1, picks)},
+      {"negative_row_count", Concat({{3}, Chunk(Bytes(24, 0x01)), Chunk(Bytes(8, 0xFF)), Chunk({0x80, 0, 1}), Chunk({0xFF, 1})})},
+  };
+}
+
+// What the user picks (bit 7: Restore answered No), a pick seed, then the printer.
+Seeds SettingsPageSeeds(const BuiltIn& builtIn) {
+  auto startUp = [](const BuiltIn& printer) {
+    return Only(printer.Answers(), {printer_link::GROUP_ROW_LIST, printer_link::GROUP_ITEM_NAME, printer_link::GROUP_OPTION_TEXT},
+                {printer_link::QUERY_EDS_TABLE, printer_link::QUERY_PNT_PARAMS});
+  };
+  const BuiltIn disagreeing(kDisagreeingTables);
+  return {
+      {"builtin_changed", Concat({{0x7F, 0x34, 0x12}, PrinterInput(1, startUp(builtIn))})},
+      {"builtin_unchanged_restore_no", Concat({{0x80, 0, 0}, PrinterInput(1, startUp(builtIn))})},
+      {"disagreeing_changed", Concat({{0x7F, 0x99, 0x00}, PrinterInput(1, startUp(disagreeing))})},
+      {"unplugged", Concat({{0x01, 0, 0}, PrinterInput(0, startUp(builtIn))})},
+  };
+}
+
 void Write(const std::filesystem::path& root, const std::string& target, const Seeds& seeds) {
   const std::filesystem::path folder = root / target;
   std::filesystem::create_directories(folder);
@@ -136,5 +255,10 @@ int main(int argc, char** argv) {
   Write(root, "eds_blob", EdsBlobSeeds(builtIn));
   Write(root, "parameter_tables", ParameterTableSeeds(builtIn));
   Write(root, "texts", TextSeeds(builtIn));
+  Write(root, "status_words", StatusWordSeeds(builtIn));
+  Write(root, "toner", TonerSeeds(builtIn));
+  Write(root, "status_page", StatusPageSeeds(builtIn));
+  Write(root, "settings_rows", SettingsRowSeeds(builtIn));
+  Write(root, "settings_page", SettingsPageSeeds(builtIn));
   return 0;
 }

@@ -81,6 +81,16 @@ class ProgramRun {
   // The main window whether or not it is shown yet, or none.
   HWND FindMainWindow() const;
   bool WaitForExit(DWORD timeoutMs = kWaitMs);
+  // Answers and records message boxes until the condition holds; false when it never did.
+  template <typename Condition>
+  bool AnswerBoxesUntil(Condition condition, DWORD timeoutMs = kWaitMs) {
+    return Eventually(
+        [&] {
+          Poll(true);
+          return condition();
+        },
+        timeoutMs);
+  }
   const Observation& Seen() const { return seen_; }
 
  private:
