@@ -59,6 +59,9 @@ INSTANTIATE_TEST_SUITE_P(
         // No selection, or an index the row never offered: left alone, nothing out of bounds.
         SaveCase{"NoSelection", {9, 1, 0}, {{kRow0, -1}, {kRow1, 6}}, true, {9, 3, 0}},
         SaveCase{"IndexBeyondTheChoices", {1, 1, 0}, {{kRow0, 6}, {kRow1, 7}, {kRow0, kMax}}, false, {1, 1, 0}},
+        // A row that offers values past the record's bounds (not one the row model builds) still
+        // cannot store them.
+        SaveCase{"RowReachingPastTheBounds", {1, 1, 0}, {{{0, 3, 6}, 5}, {{1, -10, 7}, 0}}, false, {1, 1, 0}},
         SaveCase{"WindowAtTheTop", {0, 0, kMax}, {{kRow2Top, 0}}, true, {0, 0, kMax - 1023}},
         // The entry is far below the window: no index can equal it, and no sum may wrap.
         SaveCase{"WindowFarFromTheValue", {0, 0, kMin}, {{kRow2Top, 1023}}, true, {0, 0, kMax}}),
