@@ -38,6 +38,12 @@ std::vector<std::wstring> TabTexts(HWND mainWindow);
 int SelectedTab(HWND mainWindow);
 // Moves the mouse to a point on the screen and clicks the left button there.
 void ClickAt(POINT screenPoint);
+// The header of one tab, in the tab control's client coordinates; empty when there is none.
+RECT TabItemRect(HWND mainWindow, int index);
+// The area the tab control itself leaves for its pages, in its client coordinates.
+RECT TabDisplayRect(HWND mainWindow);
+// A window's rectangle in the client coordinates of another window.
+RECT RectIn(HWND window, HWND reference);
 // Clicks the tab's header with the mouse, so the program hears the change like from a user.
 bool ClickTab(HWND mainWindow, int index);
 
