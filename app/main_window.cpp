@@ -2,11 +2,19 @@
 
 #include "app/about_dialog.h"
 #include "app/resource_ids.h"
+#include "platform/file_output.h"
+#include "printerdata/description_blob.h"
+#include "printerdata/parameter_tables.h"
 
-CVarneskLaserPrinterStatusMonitorDlg::CVarneskLaserPrinterStatusMonitorDlg(platform::LibraryLoader& loader)
+CVarneskLaserPrinterStatusMonitorDlg::CVarneskLaserPrinterStatusMonitorDlg(platform::LibraryLoader& loader,
+                                                                           printerdata::PrinterCache& cache)
     : ModalDialog(IDD_MAIN_WINDOW),
       windowIcon(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME))),
-      loader_(loader) {}
+      loader_(loader),
+      cache_(cache) {}
+
+// The main window's tables go with it; the pages release their own as members.
+CVarneskLaserPrinterStatusMonitorDlg::~CVarneskLaserPrinterStatusMonitorDlg() { cache_.ReleaseMainWindowTables(); }
 
 bool CVarneskLaserPrinterStatusMonitorDlg::OnInit() {
   tabControl.Attach(Item(IDC_PAGE_TABS));
@@ -16,7 +24,18 @@ bool CVarneskLaserPrinterStatusMonitorDlg::OnInit() {
 }
 
 // The printer reads of start-up; each joins here once the page that shows its result can.
-app::StartupReads CVarneskLaserPrinterStatusMonitorDlg::Reads() { return {}; }
+app::StartupReads CVarneskLaserPrinterStatusMonitorDlg::Reads() {
+  app::StartupReads reads;
+  reads.readEdsBlob = [this] {
+    return printerdata::ReadEdsBlob(*port_, cache_, [](std::span<const std::uint8_t> blob) {
+      // The copy is a convenience for the user; failing to write it changes nothing.
+      platform::WriteWholeFile(printerdata::DAT_FILE_NAME, blob);
+    });
+  };
+  reads.readEdsTable = [this] { printerdata::ReadEdsTable(*port_, cache_); };
+  reads.readPntParams = [this] { printerdata::ReadPntParams(*port_, cache_); };
+  return reads;
+}
 
 bool CVarneskLaserPrinterStatusMonitorDlg::OnNotify(int id, const NMHDR& header, LRESULT& result) {
   if (id != IDC_PAGE_TABS || header.code != TCN_SELCHANGE) return false;

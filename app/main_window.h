@@ -11,13 +11,15 @@
 #include "app/pages.h"
 #include "link/port_library.h"
 #include "platform/library_loader.h"
+#include "printerdata/printer_cache.h"
 #include "ui/win32/dialog.h"
 #include "ui/win32/tab_control.h"
 #include "ui/win32/win32_window_ops.h"
 
 class CVarneskLaserPrinterStatusMonitorDlg final : public ui::win32::ModalDialog, private app::MainWindowShell {
  public:
-  explicit CVarneskLaserPrinterStatusMonitorDlg(platform::LibraryLoader& loader);
+  CVarneskLaserPrinterStatusMonitorDlg(platform::LibraryLoader& loader, printerdata::PrinterCache& cache);
+  ~CVarneskLaserPrinterStatusMonitorDlg() override;
 
  private:
   bool OnInit() override;
@@ -56,6 +58,7 @@ class CVarneskLaserPrinterStatusMonitorDlg final : public ui::win32::ModalDialog
   VarneskePrinterSystem systemPage;
 
   platform::LibraryLoader& loader_;
+  printerdata::PrinterCache& cache_;
   // Both need the window handle, so they are made when the window is.
   std::optional<ui::win32::Win32WindowOps> windowOps_;
   std::optional<printer_link::PortLibrary> port_;

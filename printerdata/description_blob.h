@@ -26,9 +26,8 @@ struct BlobCheck {
   friend bool operator==(const BlobCheck&, const BlobCheck&) = default;
 };
 
-// Pure. A blob shorter than 4 bytes has no check value and fails with stored 0. A blob whose
-// length is not a whole number of 32-bit words is malformed and fails; its figures are still
-// the CRC of the first L-4 bytes and the value in the last four.
+// Pure. The CRC covers the first L-4 bytes and the check value is the last four, whatever L
+// is, so the two never overlap. A blob shorter than 4 bytes has no check value and fails.
 BlobCheck CheckEdsBlob(std::span<const std::uint8_t> blob);
 
 // Receives the blob to keep as dat.bin; a failure to write is the writer's to ignore.

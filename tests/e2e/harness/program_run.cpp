@@ -34,6 +34,11 @@ void SetSimulatorVariable(const wchar_t* name, const std::filesystem::path& valu
 ProgramRun::ProgramRun(const ProgramSetup& setup) {
   const std::filesystem::path folder = FreshFolder();
   folder_ = folder.wstring();
+  workingDir_ = folder_;
+  if (setup.separateWorkingDir) {
+    std::filesystem::create_directories(folder / L"work");
+    workingDir_ = (folder / L"work").wstring();
+  }
   const std::filesystem::path program = ProgramPath();
   std::filesystem::copy_file(program, folder / program.filename());
   if (!setup.libraryDir.empty()) {
@@ -65,7 +70,7 @@ bool ProgramRun::Start() {
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION info{};
-  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder_.c_str(), &startup, &info)) {
+  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, workingDir_.c_str(), &startup, &info)) {
     return false;
   }
   CloseHandle(info.hThread);

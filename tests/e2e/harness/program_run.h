@@ -17,6 +17,9 @@ constexpr DWORD kWaitMs = 20000;
 struct ProgramSetup {
   std::wstring libraryDir;  // its port library is copied beside the program; empty: none
   std::string scenario;     // text of the simulator's scenario file; empty: none
+  // Start the program in a folder of its own ("work" inside the run's folder) rather than in
+  // the program's folder.
+  bool separateWorkingDir = false;
 };
 
 struct Observation {
@@ -36,6 +39,8 @@ class ProgramRun {
   bool Start();
   DWORD ProcessId() const { return processId_; }
   const std::wstring& Folder() const { return folder_; }
+  // The current directory the program starts in.
+  const std::wstring& WorkingDir() const { return workingDir_; }
   // The simulator's trace, one call per line.
   std::vector<std::string> TraceLines() const;
 
@@ -51,6 +56,7 @@ class ProgramRun {
   void Poll(bool answerBoxes);
 
   std::wstring folder_;
+  std::wstring workingDir_;
   HANDLE process_ = nullptr;
   DWORD processId_ = 0;
   Observation seen_;
