@@ -20,6 +20,7 @@ bool CVarneskLaserPrinterStatusMonitorDlg::OnInit() {
   tabControl.Attach(Item(IDC_PAGE_TABS));
   windowOps_.emplace(hwnd_);
   port_.emplace(loader_, *windowOps_);
+  statusPage.Attach(*port_, cache_);
   return app::InitMainWindow(*this, *port_, Reads());
 }
 
@@ -34,6 +35,7 @@ app::StartupReads CVarneskLaserPrinterStatusMonitorDlg::Reads() {
   };
   reads.readEdsTable = [this] { printerdata::ReadEdsTable(*port_, cache_); };
   reads.readPntParams = [this] { printerdata::ReadPntParams(*port_, cache_); };
+  reads.refreshStatus = [this] { statusPage.RefreshStatus(); };
   return reads;
 }
 

@@ -68,6 +68,7 @@ class WindowOps : public MessageSink {
   // Height of the drop-down including its selection field, keeping its left, top and width.
   virtual void ComboSetDroppedHeight(ControlId id, int height) = 0;
 
+  // The bar takes its bounds as 16-bit values: a bound outside 0 to 65535 keeps its low 16 bits.
   virtual void ProgressSetRange(ControlId id, int low, int high) = 0;
   virtual void ProgressSetStep(ControlId id, int step) = 0;
   virtual void ProgressSetPos(ControlId id, int position) = 0;

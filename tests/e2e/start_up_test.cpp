@@ -22,6 +22,8 @@ struct EarlyEnd {
   const char* scenario;
   bool missingLibraryMessage;
   std::vector<std::string> trace;
+  // A working library planted where the program must not look; a trace line would show it was loaded.
+  e2e::Plant plant = e2e::Plant::Nowhere;
 };
 
 // Keeps the byte dump of each case out of the test names.
@@ -34,7 +36,10 @@ class EarlyEndTest : public testing::TestWithParam<EarlyEnd> {
 
 TEST_P(EarlyEndTest, EndsWithoutShowingTheMainWindow) {
   const EarlyEnd& c = GetParam();
-  e2e::ProgramRun run({c.libraryVariant ? e2e::SimulatorDir(c.libraryVariant) : L"", c.scenario});
+  e2e::ProgramRun run({.libraryDir = c.libraryVariant ? e2e::SimulatorDir(c.libraryVariant) : L"",
+                       .scenario = c.scenario,
+                       .plant = c.plant,
+                       .plantedLibraryDir = c.plant == e2e::Plant::Nowhere ? L"" : e2e::SimulatorDir()});
   ASSERT_TRUE(run.Start());
 
   const e2e::Observation& seen = run.RunToExit();
@@ -62,7 +67,10 @@ INSTANTIATE_TEST_SUITE_P(
         // The probe needs only OpenUSBPort, but a library without the other entry points is
         // no usable library at all.
         EarlyEnd{"LibraryLacksAnEntryPoint", L"without-UsbPrinterGetCmd", "", true, {}},
-        EarlyEnd{"PortRefused", L"", "open = 0\n", false, {"OpenUSBPort -> 0"}}),
+        EarlyEnd{"PortRefused", L"", "open = 0\n", false, {"OpenUSBPort -> 0"}},
+        // Only the program's own folder and the system folder are searched: no DLL planting.
+        EarlyEnd{"LibraryOnlyInCurrentDirectoryIsNotLoaded", nullptr, "", true, {}, e2e::Plant::CurrentDirectory},
+        EarlyEnd{"LibraryOnlyOnPathIsNotLoaded", nullptr, "", true, {}, e2e::Plant::Path}),
     [](const testing::TestParamInfo<EarlyEnd>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -11,7 +11,8 @@ namespace ui::win32 {
 class ProgressBar : public Window {
  public:
   using Window::Window;
-  void SetRange32(int low, int high) const { SendMsg(PBM_SETRANGE32, static_cast<WPARAM>(low), high); }
+  // Both bounds travel as 16-bit values; only their low 16 bits count.
+  void SetRange(int low, int high) const { SendMsg(PBM_SETRANGE, 0, MAKELPARAM(low, high)); }
   int SetStep(int step) const { return static_cast<int>(SendMsg(PBM_SETSTEP, static_cast<WPARAM>(step))); }
   int SetPos(int position) const { return static_cast<int>(SendMsg(PBM_SETPOS, static_cast<WPARAM>(position))); }
 };

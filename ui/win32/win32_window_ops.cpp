@@ -71,7 +71,7 @@ void Win32WindowOps::ComboSetDroppedHeight(ControlId id, int height) {
   MoveWindow(combo, rect.left, rect.top, rect.right - rect.left, height, TRUE);
 }
 
-void Win32WindowOps::ProgressSetRange(ControlId id, int low, int high) { ProgressBar(Control(id)).SetRange32(low, high); }
+void Win32WindowOps::ProgressSetRange(ControlId id, int low, int high) { ProgressBar(Control(id)).SetRange(low, high); }
 
 void Win32WindowOps::ProgressSetStep(ControlId id, int step) { ProgressBar(Control(id)).SetStep(step); }
 

@@ -32,17 +32,32 @@ void SetSimulatorVariable(const wchar_t* name, const std::filesystem::path& valu
 }  // namespace
 
 ProgramRun::ProgramRun(const ProgramSetup& setup) {
-  const std::filesystem::path folder = FreshFolder();
+  std::filesystem::path program = setup.installedProgram;
+  std::filesystem::path folder = program.parent_path();
+  if (setup.installedProgram.empty()) {
+    folder = FreshFolder();
+    program = folder / std::filesystem::path(ProgramPath()).filename();
+    std::filesystem::copy_file(ProgramPath(), program);
+    ownsFolder_ = true;
+  }
   folder_ = folder.wstring();
+  program_ = program.wstring();
   workingDir_ = folder_;
-  if (setup.separateWorkingDir) {
+  if (setup.separateWorkingDir || setup.plant == Plant::CurrentDirectory) {
     std::filesystem::create_directories(folder / L"work");
     workingDir_ = (folder / L"work").wstring();
   }
-  const std::filesystem::path program = ProgramPath();
-  std::filesystem::copy_file(program, folder / program.filename());
   if (!setup.libraryDir.empty()) {
     std::filesystem::copy_file(std::filesystem::path(setup.libraryDir) / kLibraryName, folder / kLibraryName);
+  }
+  if (setup.plant == Plant::CurrentDirectory) {
+    std::filesystem::copy_file(std::filesystem::path(setup.plantedLibraryDir) / kLibraryName,
+                               std::filesystem::path(workingDir_) / kLibraryName);
+  } else if (setup.plant == Plant::Path) {
+    pathDir_ = (folder / L"path").wstring();
+    std::filesystem::create_directories(pathDir_);
+    std::filesystem::copy_file(std::filesystem::path(setup.plantedLibraryDir) / kLibraryName,
+                               std::filesystem::path(pathDir_) / kLibraryName);
   }
   if (!setup.scenario.empty()) {
     std::ofstream(folder / L"scenario.txt", std::ios::binary) << setup.scenario;
@@ -61,22 +76,42 @@ ProgramRun::~ProgramRun() {
     }
     CloseHandle(process_);
   }
+  if (!ownsFolder_) return;
   std::error_code ignored;
   std::filesystem::remove_all(folder_, ignored);
 }
 
 bool ProgramRun::Start() {
-  std::wstring commandLine = L"\"" + (std::filesystem::path(folder_) / std::filesystem::path(ProgramPath()).filename()).wstring() + L"\"";
+  std::wstring commandLine = L"\"" + program_ + L"\"";
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION info{};
-  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, workingDir_.c_str(), &startup, &info)) {
-    return false;
+  // The child inherits PATH at creation; ours is put back right after.
+  std::wstring savedPath;
+  if (!pathDir_.empty()) {
+    savedPath.resize(32767);
+    savedPath.resize(GetEnvironmentVariableW(L"PATH", savedPath.data(), static_cast<DWORD>(savedPath.size())));
+    SetEnvironmentVariableW(L"PATH", (pathDir_ + L";" + savedPath).c_str());
   }
+  const BOOL created =
+      CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, workingDir_.c_str(), &startup, &info);
+  if (!pathDir_.empty()) SetEnvironmentVariableW(L"PATH", savedPath.c_str());
+  if (!created) return false;
   CloseHandle(info.hThread);
   process_ = info.hProcess;
   processId_ = info.dwProcessId;
   return true;
+}
+
+void ProgramRun::RewriteScenario(const std::string& scenario) const {
+  std::ofstream(std::filesystem::path(folder_) / L"scenario.txt", std::ios::binary | std::ios::trunc) << scenario;
+}
+
+HWND ProgramRun::FindMainWindow() const {
+  for (HWND window : TopLevelWindows(processId_)) {
+    if (IsMainWindow(window)) return window;
+  }
+  return nullptr;
 }
 
 std::vector<std::string> ProgramRun::TraceLines() const {

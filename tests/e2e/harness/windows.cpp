@@ -105,7 +105,8 @@ MessageBoxInfo ReadMessageBox(HWND box) {
   info.caption = WindowText(box);
   info.text = ControlText(box, kMessageBoxTextId);
   HWND icon = GetDlgItem(box, kMessageBoxIconId);
-  info.hasIcon = icon && IsWindowVisible(icon);
+  // Wine keeps the icon control visible in a box without an icon; it is just empty then.
+  info.hasIcon = icon && IsWindowVisible(icon) && SendMessageW(icon, STM_GETICON, 0, 0) != 0;
   for (HWND child : Children(box)) {
     if (ClassName(child) == L"Button" && IsWindowVisible(child)) info.buttons.push_back(GetDlgCtrlID(child));
   }
@@ -152,6 +153,13 @@ HWND SettingsPage(HWND mainWindow) {
     if (!GetDlgItem(page, IDC_STATUS_FRAME)) return page;
   }
   return nullptr;
+}
+
+ProgressInfo ReadProgress(HWND parent, int id) {
+  HWND bar = GetDlgItem(parent, id);
+  return {static_cast<int>(SendMessageW(bar, PBM_GETRANGE, TRUE, 0)),
+          static_cast<int>(SendMessageW(bar, PBM_GETRANGE, FALSE, 0)),
+          static_cast<int>(SendMessageW(bar, PBM_GETPOS, 0, 0))};
 }
 
 std::vector<std::wstring> TabTexts(HWND mainWindow) {

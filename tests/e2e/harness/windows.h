@@ -34,6 +34,15 @@ HWND VisibleMenu(DWORD processId);
 HWND StatusPage(HWND mainWindow);
 HWND SettingsPage(HWND mainWindow);
 
+struct ProgressInfo {
+  int low = 0;
+  int high = 0;
+  int position = 0;
+  friend bool operator==(const ProgressInfo&, const ProgressInfo&) = default;
+};
+// Range and position of a progress bar, read through messages whose answers are the values.
+ProgressInfo ReadProgress(HWND parent, int id);
+
 std::vector<std::wstring> TabTexts(HWND mainWindow);
 int SelectedTab(HWND mainWindow);
 // Moves the mouse to a point on the screen and clicks the left button there.

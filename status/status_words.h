@@ -1,0 +1,38 @@
+// The status words as the printer reports them, and the sensor panel drawn from word 0.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "printerdata/printer_cache.h"
+
+namespace printer_status {
+
+// Where each report finds its figures among the status words.
+inline constexpr std::size_t WORD_SENSORS = 0;
+inline constexpr std::size_t WORD_FAULTS = 2;
+inline constexpr std::size_t WORD_HEATER = 6;
+inline constexpr std::size_t WORD_LASER = 8;
+inline constexpr std::size_t WORD_TRANSFER = 9;
+inline constexpr std::size_t WORD_JAM_FIRST = 10;  // to 13
+inline constexpr std::size_t WORD_FIRMWARE_BUILD = 14;
+inline constexpr std::size_t WORD_TONER_STATE = 15;
+inline constexpr std::size_t WORD_TONER_PRINTED = 16;
+inline constexpr std::size_t WORD_TOTAL_PAGES = 17;
+inline constexpr std::size_t WORD_GENUINE_PAGES = 18;
+inline constexpr std::size_t WORD_CHIP_NAME_BASE = 19;
+
+inline constexpr std::size_t STATUS_REPLY_CAPACITY = printerdata::STATUS_WORD_CAPACITY * 4;
+
+// Applies one answered status query. The store is created zero-filled by the first one, so
+// words that no reply has delivered yet read as 0. Bytes past the store's 80 are never taken,
+// whatever the library reported; the word count follows the bytes taken, so it stays <= 20.
+void StoreStatusReply(printerdata::PrinterCache& cache, std::span<const std::uint8_t> reply);
+
+// The texts of the four sensor edits, in the order 1018, 1019, 1020, 1021.
+std::array<std::u16string, 4> SensorTexts(std::int32_t word0);
+
+}  // namespace printer_status

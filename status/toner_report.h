@@ -1,0 +1,52 @@
+// The toner cartridge report: the chip records' check, and the report text, caption, life
+// warning and life bar drawn from the records and the cartridge counters of the status words.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "printerdata/printer_cache.h"
+
+namespace printer_status {
+
+inline constexpr char16_t TONER_LIFE_WARNING[] = u"硒鼓寿命将到!\r\n请更换原厂硒鼓!";
+
+// Polynomial 0x8005, register 0, each byte's bits taken least significant first into a
+// left-shifting register; no final exclusive-or or reversal.
+std::uint16_t ChipCrc16(std::span<const std::uint8_t> bytes);
+
+struct ChipRecordCheck {
+  std::uint16_t computed = 0;  // over bytes 0 to 29
+  std::uint16_t stored = 0;    // bytes 30 and 31, little-endian
+  bool Passed() const { return computed == stored; }
+};
+
+// Record z, 1 to 3; none for any other z.
+std::optional<ChipRecordCheck> CheckChipRecord(const printerdata::TonerChipRecords& records, int z);
+// The diagnostic shown for a record that fails its check.
+std::u16string ChipCheckMessage(int z, const ChipRecordCheck& check);
+
+std::uint16_t ChipNumber(const printerdata::TonerChipRecords& records);
+// The option text that names the chip. Only its low 8 bits reach the printer, so the sum may
+// wrap freely.
+std::int32_t ChipNameTextNumber(std::int32_t chipNameBase, const printerdata::TonerChipRecords& records);
+
+// Whether the cartridge has reached its rated life; depends on the status words alone.
+bool TonerLifeWarning(const printerdata::StatusWordStore& words);
+
+struct TonerView {
+  std::u16string report;   // edit 1011
+  std::u16string caption;  // group box 1005
+  bool lifeWarning = false;
+  std::int32_t barMaximum = 0;  // the bar runs from 0
+  std::int32_t barPosition = 0;
+};
+
+// `chipName` is used only when chipNameBase is not 0; when it is none there as well, the chip
+// number stands in its place, as it does for a printer that names no chips.
+TonerView BuildTonerReport(const printerdata::TonerChipRecords& records, const printerdata::StatusWordStore& words,
+                           std::int32_t chipNameBase, const std::optional<std::u16string>& chipName);
+
+}  // namespace printer_status
