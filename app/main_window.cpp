@@ -5,11 +5,13 @@
 #include "platform/file_output.h"
 #include "printerdata/description_blob.h"
 #include "printerdata/parameter_tables.h"
+#include "settings/settings_page.h"
 
 CVarneskLaserPrinterStatusMonitorDlg::CVarneskLaserPrinterStatusMonitorDlg(platform::LibraryLoader& loader,
                                                                            printerdata::PrinterCache& cache)
     : ModalDialog(IDD_MAIN_WINDOW),
       windowIcon(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME))),
+      settingsPage(cache),
       loader_(loader),
       cache_(cache) {}
 
@@ -36,7 +38,31 @@ app::StartupReads CVarneskLaserPrinterStatusMonitorDlg::Reads() {
   reads.readEdsTable = [this] { printerdata::ReadEdsTable(*port_, cache_); };
   reads.readPntParams = [this] { printerdata::ReadPntParams(*port_, cache_); };
   reads.refreshStatus = [this] { statusPage.RefreshStatus(); };
+  reads.buildSettingsRows = [this] { settingsPage.BuildSettingsRows(*port_); };
   return reads;
+}
+
+bool CVarneskLaserPrinterStatusMonitorDlg::OnCommand(int id, int code, HWND control) {
+  if (code == BN_CLICKED && id == IDC_SAVE) {
+    SaveSettings();
+    return true;
+  }
+  if (code == BN_CLICKED && id == IDC_RESTORE_DEFAULTS) {
+    RestoreDefaults();
+    return true;
+  }
+  return ModalDialog::OnCommand(id, code, control);
+}
+
+void CVarneskLaserPrinterStatusMonitorDlg::SaveSettings() {
+  // Without a page window there are no rows, so its operations are never asked for.
+  ui::WindowOps* page = settingsPage.Ops();
+  settings::SaveSettings(*port_, cache_, settingsPage.Rows(), *windowOps_, page ? *page : *windowOps_,
+                         [this] { CloseWithOk(); });
+}
+
+void CVarneskLaserPrinterStatusMonitorDlg::RestoreDefaults() {
+  settings::RestoreDefaults(*port_, *windowOps_, [this] { CloseWithOk(); });
 }
 
 bool CVarneskLaserPrinterStatusMonitorDlg::OnNotify(int id, const NMHDR& header, LRESULT& result) {

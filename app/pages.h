@@ -3,10 +3,12 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "app/resource_ids.h"
 #include "link/port_library.h"
 #include "printerdata/printer_cache.h"
+#include "settings/save_comparison.h"
 #include "ui/win32/dialog.h"
 #include "ui/win32/win32_window_ops.h"
 
@@ -28,9 +30,24 @@ class VarneskeLaserPrinterStatus final : public ui::win32::Page {
   std::optional<ui::win32::Win32WindowOps> windowOps_;
 };
 
+// The settings page: rows built once at start-up from what the printer describes. It owns its
+// rows, their label font and the cache's row lists, and releases them when it goes.
 class VarneskeLaserPrinterSet final : public ui::win32::Page {
  public:
-  VarneskeLaserPrinterSet() : Page(IDD_SETTINGS_PAGE) {}
+  explicit VarneskeLaserPrinterSet(printerdata::PrinterCache& cache) : Page(IDD_SETTINGS_PAGE), cache_(cache) {}
+  ~VarneskeLaserPrinterSet() override;
+
+  void BuildSettingsRows(printer_link::PortLibrary& port);
+  const std::vector<settings::BuiltRow>& Rows() const { return rows_; }
+  // None before the page's window exists; then it has no rows either.
+  ui::WindowOps* Ops() { return ops_ ? &*ops_ : nullptr; }
+
+ private:
+  bool OnInit() override;
+
+  printerdata::PrinterCache& cache_;
+  std::optional<ui::win32::Win32WindowOps> ops_;  // holds the rows' label font
+  std::vector<settings::BuiltRow> rows_;
 };
 
 class VarneskePrinterSimultion final : public ui::win32::Page {

@@ -38,6 +38,10 @@ constexpr std::array<FaultEntry, 16> FAULTS{{
     {0x10000, u"打印机前盖开启！请关闭.\r\n", {}},
 }};
 
+}  // namespace
+
+std::span<const FaultEntry> FaultTable() { return FAULTS; }
+
 std::u16string FaultMessage(const FaultEntry& fault, const printerdata::StatusWordStore& words) {
   // Every message has at most four fields, all of them "%d".
   std::array<std::int32_t, 4> values{};
@@ -45,9 +49,9 @@ std::u16string FaultMessage(const FaultEntry& fault, const printerdata::StatusWo
   return Format(fault.message, {values[0], values[1], values[2], values[3]});
 }
 
-}  // namespace
-
-std::span<const FaultEntry> FaultTable() { return FAULTS; }
+std::uint32_t ReportedFaultBits(const printerdata::StatusWordStore& words, std::int32_t statusWordCount) {
+  return statusWordCount > static_cast<std::int32_t>(WORD_FAULTS) ? static_cast<std::uint32_t>(words[WORD_FAULTS]) : 0;
+}
 
 std::u16string FirmwareVersionText(std::span<const std::uint8_t> reply) {
   constexpr std::size_t MAX_TEXT_BYTES = 511;
@@ -63,8 +67,8 @@ std::u16string BuildFirmwareCaption(std::u16string_view version, const printerda
 std::u16string BuildStatusText(const printerdata::StatusWordStore& words, std::int32_t statusWordCount,
                                const printerdata::PrinterId& id) {
   std::u16string text;
-  const auto faultBits = static_cast<std::uint32_t>(words[WORD_FAULTS]);
-  if (statusWordCount > static_cast<std::int32_t>(WORD_FAULTS) && faultBits != 0) {
+  const std::uint32_t faultBits = ReportedFaultBits(words, statusWordCount);
+  if (faultBits != 0) {
     text += Format(u"status:0x%x\r\n", {faultBits});
     for (const FaultEntry& fault : FAULTS) {
       if ((faultBits & fault.mask) != 0) text += FaultMessage(fault, words);

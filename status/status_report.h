@@ -18,6 +18,10 @@ struct FaultEntry {
 
 // The decoded bits of status word 2, in the order they are listed.
 std::span<const FaultEntry> FaultTable();
+// One fault's message with its fields filled from the words.
+std::u16string FaultMessage(const FaultEntry& fault, const printerdata::StatusWordStore& words);
+// Word 2 when the latest reply reached it, else 0: the faults the report decodes.
+std::uint32_t ReportedFaultBits(const printerdata::StatusWordStore& words, std::int32_t statusWordCount);
 
 // The firmware reply as text: up to its first zero byte, and never more than 511 bytes, the
 // most the reply buffer holds beside its terminator. Empty when the text cannot be converted.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "printerdata/printer_cache.h"
 
@@ -31,6 +32,10 @@ inline constexpr std::size_t STATUS_REPLY_CAPACITY = printerdata::STATUS_WORD_CA
 // words that no reply has delivered yet read as 0. Bytes past the store's 80 are never taken,
 // whatever the library reported; the word count follows the bytes taken, so it stays <= 20.
 void StoreStatusReply(printerdata::PrinterCache& cache, std::span<const std::uint8_t> reply);
+
+// The four sensors of the panel: word 0's bits 12 to 15, labelled as on the page.
+inline constexpr int FIRST_SENSOR_BIT = 12;
+inline constexpr std::array<std::u16string_view, 4> SENSOR_LABELS{u"硒鼓", u"进纸", u"出纸1", u"出纸2"};
 
 // The texts of the four sensor edits, in the order 1018, 1019, 1020, 1021.
 std::array<std::u16string, 4> SensorTexts(std::int32_t word0);

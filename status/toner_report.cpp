@@ -17,23 +17,18 @@ std::span<const std::uint8_t> Record(const printerdata::TonerChipRecords& record
                                                         printerdata::TONER_RECORD_SIZE);
 }
 
-struct Counters {
-  std::uint16_t tonerState;
-  std::int16_t cartridgeYield;
-  std::uint16_t printedA4;
-  std::int16_t printedA5;
-};
+}  // namespace
 
-Counters ReadCounters(const printerdata::StatusWordStore& words) {
+TonerCounters ReadTonerCounters(const printerdata::StatusWordStore& words) {
   const auto state = static_cast<std::uint32_t>(words[WORD_TONER_STATE]);
   const auto printed = static_cast<std::uint32_t>(words[WORD_TONER_PRINTED]);
   return {static_cast<std::uint16_t>(state), static_cast<std::int16_t>(state >> 16), static_cast<std::uint16_t>(printed),
           static_cast<std::int16_t>(printed >> 16)};
 }
 
-std::int32_t PagesUsed(const Counters& counters) {
+std::int32_t TonerCounters::PagesUsed() const {
   // Halving rounds down, also for an A5 count that reads as negative.
-  return counters.printedA4 + (counters.printedA5 >> 1);
+  return printedA4 + (printedA5 >> 1);
 }
 
 char16_t CartridgeLetter(const printerdata::TonerChipRecords& records) {
@@ -49,7 +44,11 @@ char16_t CartridgeLetter(const printerdata::TonerChipRecords& records) {
   }
 }
 
-std::u16string StateMessage(std::uint16_t state) {
+std::u16string ChipLabel(const printerdata::TonerChipRecords& records) {
+  return printerdata::DecodePrinterText(Record(records, 3)).value_or(u"");
+}
+
+std::u16string TonerStateMessage(std::uint16_t state) {
   static constexpr std::u16string_view MESSAGES[] = {
       u"0x%x:检测硒鼓芯片中", u"0x%x:检测不到硒鼓芯片!", u"0x%x:硒鼓寿命将到!", u"0x%x:UNLOCK NG!",
       u"0x%x:DATA CHECK NG!", u"0x%x:硒鼓不匹配!",     u"0x%x:没有发现硒鼓芯片!",
@@ -57,8 +56,6 @@ std::u16string StateMessage(std::uint16_t state) {
   const std::u16string_view format = state >= 1 && state <= 7 ? MESSAGES[state - 1] : u"0x%x:IC NG!";
   return Format(format, {std::uint32_t{state}});
 }
-
-}  // namespace
 
 std::uint16_t ChipCrc16(std::span<const std::uint8_t> bytes) {
   std::uint16_t crc = 0;
@@ -96,18 +93,18 @@ std::int32_t ChipNameTextNumber(std::int32_t chipNameBase, const printerdata::To
 }
 
 bool TonerLifeWarning(const printerdata::StatusWordStore& words) {
-  const Counters counters = ReadCounters(words);
+  const TonerCounters counters = ReadTonerCounters(words);
   // Compared as unsigned 32-bit numbers: a negative count or yield reads as a huge one.
-  return static_cast<std::uint32_t>(PagesUsed(counters)) >=
+  return static_cast<std::uint32_t>(counters.PagesUsed()) >=
          static_cast<std::uint32_t>(std::int32_t{counters.cartridgeYield});
 }
 
 TonerView BuildTonerReport(const printerdata::TonerChipRecords& records, const printerdata::StatusWordStore& words,
                            std::int32_t chipNameBase, const std::optional<std::u16string>& chipName) {
-  const Counters counters = ReadCounters(words);
+  const TonerCounters counters = ReadTonerCounters(words);
   const char16_t letter = CartridgeLetter(records);
   const std::int32_t chipNumber = ChipNumber(records);
-  const std::u16string label = printerdata::DecodePrinterText(Record(records, 3)).value_or(u"");
+  const std::u16string label = ChipLabel(records);
   const bool named = chipNameBase != 0;
   const std::u16string chip = named && chipName ? *chipName : Format(u"%d", {chipNumber});
   const std::int32_t yield = counters.cartridgeYield;
@@ -118,14 +115,14 @@ TonerView BuildTonerReport(const printerdata::TonerChipRecords& records, const p
   view.lifeWarning = TonerLifeWarning(words);
   view.barMaximum = yield;
   if (counters.tonerState == 0) {
-    view.barPosition = view.lifeWarning ? 0 : yield - PagesUsed(counters);
+    view.barPosition = view.lifeWarning ? 0 : yield - counters.PagesUsed();
     view.report = Format(u"%s\r\n硒鼓芯片:%s\r\n硒鼓%c\r\n已打印:%d页\r\n其它已打印:%d页",
                          {label, chip, letter, printedA4, printedA5});
     view.caption = Format(u"硒鼓%c 打印量:%d页A4", {letter, yield});
   } else {
     view.barPosition = 0;
     view.report = Format(u"%s\r\nA4:%d\r\nA5:%d\r\n%s \r\n硒鼓芯片:%s 硒鼓:%c %d",
-                         {label, printedA4, printedA5, StateMessage(counters.tonerState), chip, letter, yield});
+                         {label, printedA4, printedA5, TonerStateMessage(counters.tonerState), chip, letter, yield});
     view.caption = u"硒鼓";
   }
   return view;

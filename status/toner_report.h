@@ -33,6 +33,24 @@ std::uint16_t ChipNumber(const printerdata::TonerChipRecords& records);
 // wrap freely.
 std::int32_t ChipNameTextNumber(std::int32_t chipNameBase, const printerdata::TonerChipRecords& records);
 
+// The cartridge counters of status words 15 and 16.
+struct TonerCounters {
+  std::uint16_t tonerState = 0;     // 0: nothing to report
+  std::int16_t cartridgeYield = 0;  // rated life in A4 pages
+  std::uint16_t printedA4 = 0;
+  std::int16_t printedA5 = 0;
+  // A4 pages plus half the A5 pages, rounded down.
+  std::int32_t PagesUsed() const;
+};
+TonerCounters ReadTonerCounters(const printerdata::StatusWordStore& words);
+
+// The state line of a cartridge whose state is not 0.
+std::u16string TonerStateMessage(std::uint16_t state);
+// A, B, C, or a blank for an unknown cartridge type.
+char16_t CartridgeLetter(const printerdata::TonerChipRecords& records);
+// The label text of record 3.
+std::u16string ChipLabel(const printerdata::TonerChipRecords& records);
+
 // Whether the cartridge has reached its rated life; depends on the status words alone.
 bool TonerLifeWarning(const printerdata::StatusWordStore& words);
 

@@ -62,6 +62,9 @@ ProgramRun::ProgramRun(const ProgramSetup& setup) {
   if (!setup.scenario.empty()) {
     std::ofstream(folder / L"scenario.txt", std::ios::binary) << setup.scenario;
   }
+  if (!setup.state.empty()) {
+    std::ofstream(folder / L"state.txt", std::ios::binary) << setup.state;
+  }
   // The child inherits these; the program itself never reads them, only the simulator does.
   SetSimulatorVariable(L"PRINTER_SIM_SCENARIO", folder / L"scenario.txt", !setup.scenario.empty());
   SetSimulatorVariable(L"PRINTER_SIM_TRACE", folder / L"trace.txt", true);
@@ -122,6 +125,13 @@ std::vector<std::string> ProgramRun::TraceLines() const {
     lines.push_back(line);
   }
   return lines;
+}
+
+std::string ProgramRun::StateText() const {
+  std::ifstream file(std::filesystem::path(folder_) / L"state.txt", std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
 }
 
 void ProgramRun::Poll(bool answerBoxes) {

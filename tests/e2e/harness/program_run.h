@@ -43,6 +43,7 @@ struct ProgramSetup {
   std::wstring installedProgram;
   Plant plant = Plant::Nowhere;
   std::wstring plantedLibraryDir;  // the library planted there
+  std::string state;  // the simulated printer's saved values to start from; empty: none
 };
 
 struct Observation {
@@ -69,6 +70,8 @@ class ProgramRun {
   const std::wstring& WorkingDir() const { return workingDir_; }
   // The simulator's trace, one call per line.
   std::vector<std::string> TraceLines() const;
+  // The simulated printer's saved values as it left them; empty when it has none.
+  std::string StateText() const;
 
   // Answers each message box with OK (or its first button) until the program ends.
   const Observation& RunToExit(DWORD timeoutMs = kWaitMs);

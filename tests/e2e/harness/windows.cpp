@@ -125,6 +125,35 @@ HWND FindDialogByCaption(DWORD processId, const std::wstring& caption) {
   return nullptr;
 }
 
+std::vector<std::wstring> StaticTexts(HWND parent) {
+  std::vector<std::wstring> texts;
+  for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (ClassName(child) == L"Static") texts.push_back(WindowText(child));
+  }
+  return texts;
+}
+
+std::vector<std::wstring> ComboItems(HWND combo) {
+  // Wine carries CB_GETLBTEXT across processes for a combo box that holds its own strings.
+  std::vector<std::wstring> items;
+  const auto count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
+  for (int i = 0; i < count; ++i) {
+    const auto length = SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0);
+    if (length < 0) break;
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    const auto copied = SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(copied < 0 ? 0 : static_cast<size_t>(copied));
+    items.push_back(text);
+  }
+  return items;
+}
+
+int ComboSelection(HWND combo) { return static_cast<int>(SendMessageW(combo, CB_GETCURSEL, 0, 0)); }
+
+bool SelectComboItem(HWND combo, int index) {
+  return SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0) == index;
+}
+
 void ClickAt(POINT screenPoint) {
   SetCursorPos(screenPoint.x, screenPoint.y);
   INPUT buttons[2] = {};

@@ -45,6 +45,14 @@ ProgressInfo ReadProgress(HWND parent, int id);
 
 std::vector<std::wstring> TabTexts(HWND mainWindow);
 int SelectedTab(HWND mainWindow);
+// Texts of a window's static controls, in creation order.
+std::vector<std::wstring> StaticTexts(HWND parent);
+// The items of another process's drop-down list and its selection (-1: none).
+std::vector<std::wstring> ComboItems(HWND combo);
+int ComboSelection(HWND combo);
+// Sets the selection as the user's choice would leave it; true when the control took it.
+bool SelectComboItem(HWND combo, int index);
+
 // Moves the mouse to a point on the screen and clicks the left button there.
 void ClickAt(POINT screenPoint);
 // The header of one tab, in the tab control's client coordinates; empty when there is none.

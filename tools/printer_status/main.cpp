@@ -1,0 +1,59 @@
+// printer-status: reads the printer once and prints its status for a person or a script.
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "link/port_library.h"
+#include "platform/console.h"
+#include "platform/library_loader.h"
+#include "printerdata/printer_cache.h"
+#include "printerdata/utf8.h"
+#include "tools/printer_status/options.h"
+#include "tools/printer_status/read_cycle.h"
+#include "tools/printer_status/report.h"
+
+namespace {
+
+// Boxes the window would show become lines on standard error.
+class StderrMessages final : public ui::MessageSink {
+ public:
+  void AppMessage(std::u16string_view text) override { platform::WriteStderr(printerdata::ToUtf8(text) + "\n"); }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  const auto parsed = printer_tool::ParseOptions(args);
+  if (const auto* error = std::get_if<std::string>(&parsed)) {
+    platform::WriteStderr("printer-status: " + *error + "\nTry 'printer-status --help'.\n");
+    return printer_tool::EXIT_UNKNOWN;
+  }
+  const printer_tool::Options& options = std::get<printer_tool::Options>(parsed);
+  if (options.help) {
+    platform::WriteStdout(printer_tool::HelpText("printer-status"));
+    return printer_tool::EXIT_OK;
+  }
+
+  StderrMessages messages;
+  const std::unique_ptr<platform::LibraryLoader> loader = platform::MakeSystemLibraryLoader();
+  printer_link::PortLibrary port(*loader, messages);
+  printerdata::PrinterCache cache;
+  printer_tool::HeadlessPage page(messages);
+  const printer_tool::Reading reading = printer_tool::ReadPrinter(port, cache, page, options.settings);
+
+  const printer_tool::PrinterReport report{reading, cache, page, options.settings};
+  switch (options.format) {
+    case printer_tool::OutputFormat::Text:
+      platform::WriteStdout(printer_tool::TextReport(report));
+      break;
+    case printer_tool::OutputFormat::Json:
+      platform::WriteStdout(printer_tool::JsonReport(report));
+      break;
+    case printer_tool::OutputFormat::Prometheus:
+      platform::WriteStdout(printer_tool::PrometheusReport(report));
+      break;
+  }
+  return printer_tool::ExitCodeOf(report);
+}

@@ -1,0 +1,24 @@
+// The command line of the status tool.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace printer_tool {
+
+enum class OutputFormat { Text, Json, Prometheus };
+
+struct Options {
+  OutputFormat format = OutputFormat::Text;
+  bool settings = false;
+  bool help = false;
+};
+
+// The options, or the message that says what is wrong with the command line.
+std::variant<Options, std::string> ParseOptions(std::span<const std::string_view> args);
+
+std::string HelpText(std::string_view programName);
+
+}  // namespace printer_tool
