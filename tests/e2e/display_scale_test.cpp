@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/resource_ids.h"
 #include "tests/e2e/harness/expect_locale.h"
@@ -95,7 +96,8 @@ class DisplayScaleTest : public testing::TestWithParam<int> {
 
   int Scaled(int value) const { return ui::ScaleForDpi(value, GetParam()); }
 
-  e2e::ProgramRun run_{{e2e::SimulatorDir(), "open = 2\n"}};
+  // The built-in simulated printer, whose dozen parameters fill the settings page.
+  e2e::ProgramRun run_{e2e::ProgramSetup{.libraryDir = e2e::SimulatorDir()}};
   std::optional<ScreenDpi> screen_;
   HWND window_ = nullptr;
 };
@@ -120,6 +122,28 @@ TEST_P(DisplayScaleTest, PagesKeepScaledMarginsBelowTheTabStrip) {
       ASSERT_FALSE(IsRectEmpty(&header)) << "tab " << tab;
       EXPECT_GE(placed.top, header.bottom) << "the page covers tab " << tab << " (" << Text(header) << ")";
     }
+  }
+}
+
+TEST_P(DisplayScaleTest, SettingsRowsKeepOrderAndSpacingAndLabelsClearOfTheirDropDowns) {
+  HWND page = e2e::SettingsPage(window_);
+  ASSERT_NE(page, nullptr);
+  const std::vector<HWND> labels = e2e::StaticControls(page);
+  ASSERT_GE(labels.size(), 2u) << "the settings page has too few rows to compare";
+
+  // Rows are 25 pixels apart at 96 DPI.
+  const int spacing = Scaled(25);
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    HWND dropDown = GetDlgItem(page, ROW_DROPDOWN_ID_BASE + static_cast<int>(i));
+    ASSERT_NE(dropDown, nullptr) << "row " << i;
+    const RECT label = e2e::RectIn(labels[i], page);
+    const RECT field = e2e::RectIn(dropDown, page);
+    EXPECT_EQ(field.top, label.top) << "row " << i << ": the drop-down does not start beside its label";
+    EXPECT_LE(label.right, field.left) << "row " << i << ": the label " << Text(label) << " overlaps its drop-down "
+                                       << Text(field);
+    if (i == 0) continue;
+    const RECT previous = e2e::RectIn(labels[i - 1], page);
+    EXPECT_EQ(label.top - previous.top, spacing) << "row " << i;
   }
 }
 

@@ -133,6 +133,14 @@ std::vector<std::wstring> StaticTexts(HWND parent) {
   return texts;
 }
 
+std::vector<HWND> StaticControls(HWND parent) {
+  std::vector<HWND> found;
+  for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (ClassName(child) == L"Static") found.push_back(child);
+  }
+  return found;
+}
+
 std::vector<std::wstring> ComboItems(HWND combo) {
   // Wine carries CB_GETLBTEXT across processes for a combo box that holds its own strings.
   std::vector<std::wstring> items;
@@ -227,17 +235,6 @@ RECT TabItemRect(HWND mainWindow, int index) {
       !remote.Read(0, &rect, sizeof rect)) {
     return RECT{};
   }
-  return rect;
-}
-
-RECT TabDisplayRect(HWND mainWindow) {
-  HWND tabs = GetDlgItem(mainWindow, IDC_PAGE_TABS);
-  RECT rect{};
-  GetClientRect(tabs, &rect);
-  RemoteBuffer remote(tabs, sizeof(RECT));
-  if (!remote.Valid() || !remote.Write(0, &rect, sizeof rect)) return RECT{};
-  SendMessageW(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(remote.Address()));
-  remote.Read(0, &rect, sizeof rect);
   return rect;
 }
 
