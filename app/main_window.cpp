@@ -83,6 +83,7 @@ bool CVarneskLaserPrinterStatusMonitorDlg::OnPaint() {
   HDC dc = BeginPaint(hwnd_, &paint);
   SendMsg(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc));
   const RECT client = ClientRect();
+  // The system's icon size already follows the DPI, so the drawing needs no scaling of its own.
   const app::Point at = app::MinimisedIconPosition(client.right - client.left, client.bottom - client.top,
                                                    GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
   DrawIcon(dc, at.x, at.y, windowIcon);

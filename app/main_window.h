@@ -40,6 +40,7 @@ class CVarneskLaserPrinterStatusMonitorDlg final : public ui::win32::ModalDialog
   void SetIcons() override;
   void SetTitle(std::u16string_view title) override;
   ui::Rect TabClientRect() override;
+  int Dpi() override { return windowOps_->Dpi(); }
   void InsertTab(int index, std::u16string_view text) override;
   void CreatePage(app::Page page) override;
   void MovePage(app::Page page, ui::Rect rect) override;

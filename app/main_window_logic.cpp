@@ -1,13 +1,18 @@
 #include "app/main_window_logic.h"
 
 #include "app/resource_ids.h"
+#include "ui/dpi.h"
 
 namespace app {
 
 std::u16string MainWindowTitle() { return std::u16string(COMPANY_NAME) + u" " + PRODUCT_TITLE; }
 
-ui::Rect PageRect(ui::Rect tabClient) {
-  return {tabClient.left + 4, tabClient.top + 20, tabClient.right - 4, tabClient.bottom - 4};
+ui::Rect PageRect(ui::Rect tabClient, int dpi) {
+  // Fixed figures rather than the tab strip's measured height: measured, the page would sit
+  // lower than it always has at 96 DPI.
+  const int margin = ui::ScaleForDpi(4, dpi);
+  return {tabClient.left + margin, tabClient.top + ui::ScaleForDpi(20, dpi), tabClient.right - margin,
+          tabClient.bottom - margin};
 }
 
 bool InitMainWindow(MainWindowShell& shell, printer_link::PortLibrary& port, const StartupReads& reads) {
@@ -21,7 +26,7 @@ bool InitMainWindow(MainWindowShell& shell, printer_link::PortLibrary& port, con
   shell.SetIcons();
   shell.SetTitle(MainWindowTitle());
 
-  const ui::Rect pageRect = PageRect(shell.TabClientRect());
+  const ui::Rect pageRect = PageRect(shell.TabClientRect(), shell.Dpi());
   shell.InsertTab(0, STATUS_TAB_TEXT);
   shell.CreatePage(Page::Status);
   shell.MovePage(Page::Status, pageRect);

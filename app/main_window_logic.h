@@ -33,6 +33,8 @@ class MainWindowShell {
   virtual void SetTitle(std::u16string_view title) = 0;
   // Client rectangle of the tab control, in pixels.
   virtual ui::Rect TabClientRect() = 0;
+  // Pixels per logical inch of the window's screen; 96 is the unscaled layout.
+  virtual int Dpi() = 0;
   virtual void InsertTab(int index, std::u16string_view text) = 0;
   // Creates the page's window as a child of the tab control, not yet visible.
   virtual void CreatePage(Page page) = 0;
@@ -63,8 +65,9 @@ struct Point {
 
 std::u16string MainWindowTitle();
 
-// The tab control's client rectangle less the tab strip and a small margin.
-ui::Rect PageRect(ui::Rect tabClient);
+// The tab control's client rectangle less the tab strip and a small margin, scaled for the
+// window's DPI.
+ui::Rect PageRect(ui::Rect tabClient, int dpi);
 
 // Always returns true; closing at once when the port is not there is done through the shell.
 bool InitMainWindow(MainWindowShell& shell, printer_link::PortLibrary& port, const StartupReads& reads);

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "ui/dpi.h"
 #include "ui/window_ops.h"
 
 namespace settings {
@@ -20,9 +21,23 @@ struct RowLayout {
   int droppedHeight = 50;  // a drop-down list's window height is its height when dropped
   int itemHeight = 20;
   int labelFontHeight = 14;
+
+  friend bool operator==(const RowLayout&, const RowLayout&) = default;
 };
 
+// The figures as they stand hold for a 96-DPI screen.
 inline constexpr RowLayout ROW_LAYOUT{};
+
+// The layout for a screen of `dpi`. Each figure is scaled on its own, the spacing included, so
+// the rows stay evenly spaced and every label and drop-down keeps one height.
+constexpr RowLayout ScaledRowLayout(int dpi) {
+  const auto scaled = [dpi](int figure) { return ui::ScaleForDpi(figure, dpi); };
+  const RowLayout& base = ROW_LAYOUT;
+  return {scaled(base.firstRowBottom), scaled(base.rowSpacing),    scaled(base.rowHeight),
+          scaled(base.labelLeft),      scaled(base.labelRight),    scaled(base.dropDownLeft),
+          scaled(base.dropDownRight),  scaled(base.droppedHeight), scaled(base.itemHeight),
+          scaled(base.labelFontHeight)};
+}
 
 struct RowRects {
   ui::Rect label;
@@ -40,7 +55,7 @@ inline constexpr std::uint32_t ROW_LABEL_STYLE = 0x50000002;
 // Child, visible, vertical scroll bar, drop-down list holding its own strings, not sorted.
 inline constexpr std::uint32_t ROW_DROPDOWN_STYLE = 0x50200203;
 
-// Bold 14-pixel 宋体, Swiss family, ANSI character set.
+// Bold 宋体, 14 pixels at 96 DPI, Swiss family, ANSI character set.
 inline ui::FontDesc RowLabelFont(const RowLayout& layout) {
   return ui::FontDesc{layout.labelFontHeight, 700, 0, 0x20, u"宋体"};
 }

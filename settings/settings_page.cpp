@@ -41,17 +41,18 @@ void BuildSettingsRows(printer_link::PortLibrary& port, printerdata::PrinterCach
   printerdata::ReadRowList(port, cache, 1);
 
   const std::size_t n = SettingsRowCount(cache.rowLists);
-  const ui::FontDesc labelFont = RowLabelFont(ROW_LAYOUT);
+  const RowLayout layout = ScaledRowLayout(page.Dpi());
+  const ui::FontDesc labelFont = RowLabelFont(layout);
   for (std::size_t i = 0; i < n; ++i) {
     const std::u16string text = LabelText(printerdata::ReadItemName(port, static_cast<std::int32_t>(i)).text);
-    page.CreateLabel(RowRectsAt(ROW_LAYOUT, i).label, ROW_LABEL_STYLE, text, labelFont);
+    page.CreateLabel(RowRectsAt(layout, i).label, ROW_LABEL_STYLE, text, labelFont);
   }
   rows.clear();
   for (std::size_t i = 0; i < n; ++i) {
     const ui::ControlId id = DropDownId(i);
-    page.CreateDropDown(id, RowRectsAt(ROW_LAYOUT, i).dropDown, ROW_DROPDOWN_STYLE);
-    page.ComboSetDroppedHeight(id, ROW_LAYOUT.droppedHeight);
-    page.ComboSetItemHeight(id, ROW_LAYOUT.itemHeight);
+    page.CreateDropDown(id, RowRectsAt(layout, i).dropDown, ROW_DROPDOWN_STYLE);
+    page.ComboSetDroppedHeight(id, layout.droppedHeight);
+    page.ComboSetItemHeight(id, layout.itemHeight);
     const RowModel row = BuildRowModel(cache, i);
     rows.push_back({row.k, row.firstValue, row.choiceCount});
     FillDropDown(port, page, id, row);

@@ -48,6 +48,10 @@ class MessageSink {
 
 class WindowOps : public MessageSink {
  public:
+  // Pixels per logical inch of the window's screen: the pixel figures of a layout are meant
+  // for 96 and are scaled with ScaleForDpi (ui/dpi.h).
+  virtual int Dpi() = 0;
+
   // A box owned by this window; without a caption of its own it carries the program's name.
   virtual Answer OwnedMessage(std::u16string_view text, std::optional<std::u16string_view> caption,
                               Buttons buttons, Icon icon) = 0;

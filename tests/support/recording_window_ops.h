@@ -56,6 +56,9 @@ class RecordingWindowOps : public ui::WindowOps {
   std::vector<CreatedLabel> labels;
   // Answers for boxes with Yes and No, taken in order; Yes when none is left.
   std::deque<ui::Answer> answers;
+  int dpi = 96;
+
+  int Dpi() override { return dpi; }
 
   void AppMessage(std::u16string_view text) override {
     messages.push_back({std::u16string(text), std::nullopt, ui::Buttons::Ok, ui::Icon::Warning, true});

@@ -9,6 +9,7 @@
 
 #include "link/port_library.h"
 #include "printerdata/printer_cache.h"
+#include "ui/dpi.h"
 #include "ui/window_ops.h"
 
 namespace printer_tool {
@@ -32,6 +33,8 @@ class HeadlessPage final : public ui::WindowOps {
   std::vector<std::u16string> labels;
   std::map<ui::ControlId, DropDown> dropDowns;
 
+  // No screen: the rows' geometry is never shown, so the unscaled figures serve.
+  int Dpi() override { return ui::STANDARD_DPI; }
   void AppMessage(std::u16string_view text) override { messages_.AppMessage(text); }
   ui::Answer OwnedMessage(std::u16string_view text, std::optional<std::u16string_view> caption, ui::Buttons buttons,
                           ui::Icon icon) override;

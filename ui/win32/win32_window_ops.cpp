@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/dpi.h"
 #include "ui/win32/combo_box.h"
 #include "ui/win32/message_box.h"
 #include "ui/win32/progress_bar.h"
@@ -11,6 +12,15 @@ namespace ui::win32 {
 
 Win32WindowOps::~Win32WindowOps() {
   for (const auto& entry : fonts_) DeleteObject(entry.second);
+}
+
+int Win32WindowOps::Dpi() {
+  // The program is aware of the system DPI only, which every screen context reports; the
+  // per-window query is missing before Windows 10.
+  HDC dc = GetDC(window_);
+  const int dpi = dc == nullptr ? 0 : GetDeviceCaps(dc, LOGPIXELSY);
+  if (dc != nullptr) ReleaseDC(window_, dc);
+  return dpi > 0 ? dpi : ui::STANDARD_DPI;
 }
 
 void Win32WindowOps::AppMessage(std::u16string_view text) {

@@ -17,6 +17,8 @@ class Win32WindowOps final : public ui::WindowOps {
   Win32WindowOps(const Win32WindowOps&) = delete;
   Win32WindowOps& operator=(const Win32WindowOps&) = delete;
 
+  int Dpi() override;
+
   void AppMessage(std::u16string_view text) override;
   Answer OwnedMessage(std::u16string_view text, std::optional<std::u16string_view> caption, Buttons buttons,
                       Icon icon) override;

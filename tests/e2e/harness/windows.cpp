@@ -133,6 +133,14 @@ std::vector<std::wstring> StaticTexts(HWND parent) {
   return texts;
 }
 
+std::vector<HWND> StaticControls(HWND parent) {
+  std::vector<HWND> found;
+  for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (ClassName(child) == L"Static") found.push_back(child);
+  }
+  return found;
+}
+
 std::vector<std::wstring> ComboItems(HWND combo) {
   // Wine carries CB_GETLBTEXT across processes for a combo box that holds its own strings.
   std::vector<std::wstring> items;
@@ -218,15 +226,29 @@ int SelectedTab(HWND mainWindow) {
   return static_cast<int>(SendMessageW(GetDlgItem(mainWindow, IDC_PAGE_TABS), TCM_GETCURSEL, 0, 0));
 }
 
-bool ClickTab(HWND mainWindow, int index) {
+RECT TabItemRect(HWND mainWindow, int index) {
   HWND tabs = GetDlgItem(mainWindow, IDC_PAGE_TABS);
   RemoteBuffer remote(tabs, sizeof(RECT));
   RECT rect{};
   if (!remote.Valid() ||
       !SendMessageW(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(remote.Address())) ||
       !remote.Read(0, &rect, sizeof rect)) {
-    return false;
+    return RECT{};
   }
+  return rect;
+}
+
+RECT RectIn(HWND window, HWND reference) {
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  MapWindowPoints(nullptr, reference, reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
+}
+
+bool ClickTab(HWND mainWindow, int index) {
+  HWND tabs = GetDlgItem(mainWindow, IDC_PAGE_TABS);
+  const RECT rect = TabItemRect(mainWindow, index);
+  if (IsRectEmpty(&rect)) return false;
   const LPARAM point = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
   SetForegroundWindow(mainWindow);
   SendMessageW(tabs, WM_MOUSEMOVE, 0, point);

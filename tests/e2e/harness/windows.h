@@ -47,6 +47,8 @@ std::vector<std::wstring> TabTexts(HWND mainWindow);
 int SelectedTab(HWND mainWindow);
 // Texts of a window's static controls, in creation order.
 std::vector<std::wstring> StaticTexts(HWND parent);
+// The static controls themselves, in the same order.
+std::vector<HWND> StaticControls(HWND parent);
 // The items of another process's drop-down list and its selection (-1: none).
 std::vector<std::wstring> ComboItems(HWND combo);
 int ComboSelection(HWND combo);
@@ -55,6 +57,10 @@ bool SelectComboItem(HWND combo, int index);
 
 // Moves the mouse to a point on the screen and clicks the left button there.
 void ClickAt(POINT screenPoint);
+// The header of one tab, in the tab control's client coordinates; empty when there is none.
+RECT TabItemRect(HWND mainWindow, int index);
+// A window's rectangle in the client coordinates of another window.
+RECT RectIn(HWND window, HWND reference);
 // Clicks the tab's header with the mouse, so the program hears the change like from a user.
 bool ClickTab(HWND mainWindow, int index);
 

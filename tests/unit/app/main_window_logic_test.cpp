@@ -30,6 +30,7 @@ class RecordingShell final : public app::MainWindowShell {
   bool hasSystemMenu = true;
   std::u16string aboutString = u"关于 VarneskLaserPrinterStatusMonitor(&A)...";
   ui::Rect tabClient{0, 0, 600, 500};
+  int dpi = 96;
   bool visible[2] = {false, false};
 
   bool HasSystemMenu() override {
@@ -50,6 +51,7 @@ class RecordingShell final : public app::MainWindowShell {
     log_.push_back("TabClientRect");
     return tabClient;
   }
+  int Dpi() override { return dpi; }
   void InsertTab(int index, std::u16string_view text) override {
     log_.push_back("InsertTab " + std::to_string(index) + " " + Utf8(text));
   }
@@ -136,6 +138,17 @@ TEST_F(MainWindowLogicTest, InitMainWindowRunsEveryStepInOrder) {
   EXPECT_TRUE(messages.messages.empty());
 }
 
+TEST_F(MainWindowLogicTest, BothPagesTakeTheRectangleScaledForTheWindowsDpi) {
+  // The tab control's client area as the program measures it at 192 DPI.
+  shell.tabClient = {0, 0, 1186, 980};
+  shell.dpi = 192;
+  app::InitMainWindow(shell, port, {});
+  for (const char* page : {"status", "settings"}) {
+    const std::string move = std::string("MovePage ") + page + " 8,40,1178,972";
+    EXPECT_EQ(std::count(log.begin(), log.end(), move), 1) << move;
+  }
+}
+
 TEST_F(MainWindowLogicTest, AboutItemNeedsSystemMenuAndText) {
   struct Case {
     bool hasSystemMenu;
@@ -208,6 +221,24 @@ TEST_F(MainWindowLogicTest, SystemCommandsGoToAboutOrDefault) {
     log.clear();
     app::OnSystemCommand(shell, c.command, 7);
     EXPECT_EQ(log, std::vector<std::string>{c.expected}) << std::hex << c.command;
+  }
+}
+
+TEST(PageRectTest, MarginsAndTabStripScaleWithDpi) {
+  struct Case {
+    ui::Rect tabClient;
+    int dpi;
+    ui::Rect expected;
+  };
+  for (const Case& c : {
+           Case{{0, 0, 639, 490}, 96, {4, 20, 635, 486}},
+           Case{{0, 0, 730, 630}, 120, {5, 25, 725, 625}},
+           Case{{0, 0, 913, 735}, 144, {6, 30, 907, 729}},
+           Case{{0, 0, 1186, 980}, 192, {8, 40, 1178, 972}},
+           Case{{10, 5, 400, 300}, 168, {17, 40, 393, 293}},  // 4 -> 7, 20 -> 35 away from the origin
+           Case{{0, 0, 639, 490}, 0, {4, 20, 635, 486}},      // a screen that reports no DPI
+       }) {
+    EXPECT_EQ(RectText(app::PageRect(c.tabClient, c.dpi)), RectText(c.expected)) << c.dpi << " DPI";
   }
 }
 

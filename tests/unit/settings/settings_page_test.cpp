@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/resource_ids.h"
+#include "settings/row_layout.h"
 #include "tests/support/fake_port_library.h"
 #include "tests/support/recording_window_ops.h"
 
@@ -150,6 +151,35 @@ TEST_F(SettingsPageTest, BuildsAtMostThirtyRowsAndNoneThatIsNotInTheTables) {
   EXPECT_EQ(requests.size(), 3u + 30u) << "only the row lists and the item names of rows 0 to 29";
   EXPECT_EQ(requests.back(), "Get 17 03 1D");
   EXPECT_EQ(rows.size(), 30u);
+}
+
+TEST_F(SettingsPageTest, EveryPixelFigureFollowsThePagesDpi) {
+  EXPECT_TRUE(settings::ScaledRowLayout(96) == settings::ROW_LAYOUT);
+  RowLists({2, 0, 0}, {2, 0xFF, 0xFF});
+  cache.edsTable = std::vector<EdsRecord>{{1, 0, 0}};
+  cache.pntParams = std::vector<std::int32_t>{0};
+  struct Case {
+    int dpi;
+    int firstTop, spacing, rowHeight, labelRight, dropDownLeft, dropDownRight, droppedHeight, itemHeight, fontHeight;
+  };
+  // At 120 DPI: spacing 31.25, row height 112.5, label right 187.5, dropped height 62.5 and
+  // font 17.5 round to the nearest pixel, halves away from zero.
+  for (const Case& c : {Case{120, 12, 31, 113, 188, 200, 325, 63, 25, 18},
+                        Case{192, 20, 50, 180, 300, 320, 520, 100, 40, 28}}) {
+    testing_support::RecordingWindowOps scaledPage;
+    scaledPage.dpi = c.dpi;
+    settings::BuildSettingsRows(port, cache, scaledPage, rows);
+    ASSERT_EQ(scaledPage.labels.size(), 2u) << c.dpi;
+    for (int i = 0; i < 2; ++i) {
+      const int top = c.firstTop + c.spacing * i;
+      EXPECT_EQ(scaledPage.labels[i].rect, (ui::Rect{0, top, c.labelRight, top + c.rowHeight})) << c.dpi << " row " << i;
+      EXPECT_EQ(scaledPage.labels[i].font.height, c.fontHeight) << c.dpi;
+      const auto& combo = scaledPage.combos.at(4353 + i);
+      EXPECT_EQ(combo.rect, (ui::Rect{c.dropDownLeft, top, c.dropDownRight, top + c.rowHeight})) << c.dpi << " row " << i;
+      EXPECT_EQ(combo.droppedHeight, c.droppedHeight) << c.dpi;
+      EXPECT_EQ(combo.itemHeight, c.itemHeight) << c.dpi;
+    }
+  }
 }
 
 TEST_F(SettingsPageTest, EmptyRowListsBuildNothing) {
