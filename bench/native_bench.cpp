@@ -53,6 +53,7 @@ class QuietShell final : public app::MainWindowShell {
   void SetIcons() override {}
   void SetTitle(std::u16string_view) override {}
   ui::Rect TabClientRect() override { return {0, 0, 730, 580}; }
+  int Dpi() override { return 96; }
   void InsertTab(int, std::u16string_view) override {}
   void CreatePage(app::Page) override {}
   void MovePage(app::Page, ui::Rect) override {}
