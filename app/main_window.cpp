@@ -1,5 +1,8 @@
 #include "app/main_window.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "app/about_dialog.h"
 #include "app/resource_ids.h"
 #include "platform/file_output.h"
@@ -126,6 +129,31 @@ void CVarneskLaserPrinterStatusMonitorDlg::InsertTab(int index, std::u16string_v
 }
 
 void CVarneskLaserPrinterStatusMonitorDlg::CreatePage(app::Page page) { PageWindow(page).Create(tabControl.Handle()); }
+
+int CVarneskLaserPrinterStatusMonitorDlg::PageContentWidth(app::Page page) {
+  HWND window = PageWindow(page).Handle();
+  int left = INT_MAX;
+  int right = 0;
+  for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+    RECT rect{};
+    GetWindowRect(child, &rect);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&rect), 2);
+    left = std::min<int>(left, rect.left);
+    right = std::max<int>(right, rect.right);
+  }
+  return left == INT_MAX ? 0 : right + std::max(left, 0);
+}
+
+void CVarneskLaserPrinterStatusMonitorDlg::WidenWindow(int pixels) {
+  RECT window{};
+  GetWindowRect(hwnd_, &window);
+  SetWindowPos(hwnd_, nullptr, window.left - pixels / 2, window.top, window.right - window.left + pixels,
+               window.bottom - window.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  RECT tabs{};
+  GetWindowRect(tabControl.Handle(), &tabs);
+  SetWindowPos(tabControl.Handle(), nullptr, 0, 0, tabs.right - tabs.left + pixels, tabs.bottom - tabs.top,
+               SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+}
 
 void CVarneskLaserPrinterStatusMonitorDlg::MovePage(app::Page page, ui::Rect rect) {
   PageWindow(page).Move(RECT{rect.left, rect.top, rect.right, rect.bottom});

@@ -43,6 +43,8 @@ class CVarneskLaserPrinterStatusMonitorDlg final : public ui::win32::ModalDialog
   int Dpi() override { return windowOps_->Dpi(); }
   void InsertTab(int index, std::u16string_view text) override;
   void CreatePage(app::Page page) override;
+  int PageContentWidth(app::Page page) override;
+  void WidenWindow(int pixels) override;
   void MovePage(app::Page page, ui::Rect rect) override;
   void ShowPage(app::Page page, bool visible) override;
   void SelectTab(int index) override;

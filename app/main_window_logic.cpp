@@ -26,9 +26,18 @@ bool InitMainWindow(MainWindowShell& shell, printer_link::PortLibrary& port, con
   shell.SetIcons();
   shell.SetTitle(MainWindowTitle());
 
-  const ui::Rect pageRect = PageRect(shell.TabClientRect(), shell.Dpi());
+  const int dpi = shell.Dpi();
+  ui::Rect pageRect = PageRect(shell.TabClientRect(), dpi);
   shell.InsertTab(0, STATUS_TAB_TEXT);
   shell.CreatePage(Page::Status);
+  // The status page's template and the main window's use different font sizes, which do not
+  // grow alike at every display scale; where the page's controls would be cut off at the right,
+  // the window grows instead.
+  const int missing = shell.PageContentWidth(Page::Status) - (pageRect.right - pageRect.left);
+  if (missing > 0) {
+    shell.WidenWindow(missing);
+    pageRect = PageRect(shell.TabClientRect(), dpi);
+  }
   shell.MovePage(Page::Status, pageRect);
   shell.InsertTab(1, SETTINGS_TAB_TEXT);
   shell.CreatePage(Page::Settings);

@@ -38,6 +38,11 @@ class MainWindowShell {
   virtual void InsertTab(int index, std::u16string_view text) = 0;
   // Creates the page's window as a child of the tab control, not yet visible.
   virtual void CreatePage(Page page) = 0;
+  // Width in pixels that the page's controls take, with the margin the template keeps on their
+  // left repeated on their right.
+  virtual int PageContentWidth(Page page) = 0;
+  // Makes the window and its tab control wider by `pixels`, keeping the window centred.
+  virtual void WidenWindow(int pixels) = 0;
   virtual void MovePage(Page page, ui::Rect rect) = 0;
   virtual void ShowPage(Page page, bool visible) = 0;
   virtual void SelectTab(int index) = 0;

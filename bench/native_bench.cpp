@@ -56,6 +56,8 @@ class QuietShell final : public app::MainWindowShell {
   int Dpi() override { return 96; }
   void InsertTab(int, std::u16string_view) override {}
   void CreatePage(app::Page) override {}
+  int PageContentWidth(app::Page) override { return 0; }
+  void WidenWindow(int) override {}
   void MovePage(app::Page, ui::Rect) override {}
   void ShowPage(app::Page, bool) override {}
   void SelectTab(int) override {}

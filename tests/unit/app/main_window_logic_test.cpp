@@ -30,6 +30,7 @@ class RecordingShell final : public app::MainWindowShell {
   bool hasSystemMenu = true;
   std::u16string aboutString = u"关于 VarneskLaserPrinterStatusMonitor(&A)...";
   ui::Rect tabClient{0, 0, 600, 500};
+  int pageContentWidth = 580;  // fits the page rectangle unless a test says otherwise
   int dpi = 96;
   bool visible[2] = {false, false};
 
@@ -56,6 +57,14 @@ class RecordingShell final : public app::MainWindowShell {
     log_.push_back("InsertTab " + std::to_string(index) + " " + Utf8(text));
   }
   void CreatePage(app::Page page) override { log_.push_back(std::string("CreatePage ") + PageName(page)); }
+  int PageContentWidth(app::Page page) override {
+    log_.push_back(std::string("PageContentWidth ") + PageName(page));
+    return pageContentWidth;
+  }
+  void WidenWindow(int pixels) override {
+    log_.push_back("WidenWindow " + std::to_string(pixels));
+    tabClient.right += pixels;
+  }
   void MovePage(app::Page page, ui::Rect rect) override {
     log_.push_back(std::string("MovePage ") + PageName(page) + " " + RectText(rect));
   }
@@ -120,6 +129,7 @@ TEST_F(MainWindowLogicTest, InitMainWindowRunsEveryStepInOrder) {
       "TabClientRect",
       "InsertTab 0 激光打印机状态",
       "CreatePage status",
+      "PageContentWidth status",
       "MovePage status 4,20,596,496",
       "InsertTab 1 激光打印机参数",
       "CreatePage settings",
@@ -147,6 +157,29 @@ TEST_F(MainWindowLogicTest, BothPagesTakeTheRectangleScaledForTheWindowsDpi) {
     const std::string move = std::string("MovePage ") + page + " 8,40,1178,972";
     EXPECT_EQ(std::count(log.begin(), log.end(), move), 1) << move;
   }
+}
+
+TEST_F(MainWindowLogicTest, WindowWidensWhereTheStatusPageWouldBeCutOff) {
+  // At 192 DPI the status page's controls need more than the tab area offers.
+  shell.tabClient = {0, 0, 1186, 980};
+  shell.dpi = 192;
+  shell.pageContentWidth = 1242;
+  app::InitMainWindow(shell, port, {});
+  const auto widen = std::find(log.begin(), log.end(), "WidenWindow 72");
+  ASSERT_NE(widen, log.end());
+  EXPECT_EQ(*(widen + 1), "TabClientRect");
+  for (const char* page : {"status", "settings"}) {
+    const std::string move = std::string("MovePage ") + page + " 8,40,1250,972";
+    EXPECT_EQ(std::count(log.begin(), log.end(), move), 1) << move;
+  }
+
+  // Exactly enough room: nothing changes.
+  log.clear();
+  shell.tabClient = {0, 0, 600, 500};
+  shell.dpi = 96;
+  shell.pageContentWidth = 592;
+  app::InitMainWindow(shell, port, {});
+  EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.starts_with("WidenWindow"); }), 0);
 }
 
 TEST_F(MainWindowLogicTest, AboutItemNeedsSystemMenuAndText) {
