@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "link/byte_reader.h"
-#include "printerdata/text_format.h"
+#include "base/byte_reader.h"
+#include "base/text_format.h"
 
 namespace printerdata {
 namespace {
@@ -54,7 +54,7 @@ BlobCheck CheckEdsBlob(std::span<const std::uint8_t> blob) {
   if (blob.size() < EDS_BLOB_MIN_SIZE) return check;
   const std::size_t dataLength = blob.size() - 4;
   check.computed = Crc16Modbus(blob.first(dataLength));
-  printer_link::ByteReader tail(blob.subspan(dataLength));
+  base::ByteReader tail(blob.subspan(dataLength));
   check.stored = tail.U32();
   // The check value is always the last four bytes, so for a length that is not whole words
   // the data and the check value still never overlap.
@@ -71,7 +71,7 @@ std::uint8_t ReadEdsBlob(printer_link::PortLibrary& port, PrinterCache& cache, c
         const std::uint32_t length = reply.reportedLength;
         if (length < EDS_BLOB_MIN_SIZE) return;
         if (length > EDS_BLOB_MAX_SIZE) {
-          port.Messages().AppMessage(Format(kTooBig, {length, EDS_BLOB_MAX_SIZE}));
+          port.Messages().AppMessage(base::Format(kTooBig, {length, EDS_BLOB_MAX_SIZE}));
           return;
         }
         result = reply.result;
@@ -79,7 +79,7 @@ std::uint8_t ReadEdsBlob(printer_link::PortLibrary& port, PrinterCache& cache, c
         const BlobCheck check = CheckEdsBlob(*cache.edsBlob);
         if (!check.passed) {
           port.Messages().AppMessage(kDataBad);
-          port.Messages().AppMessage(Format(kCheckValues, {check.computed, check.stored}));
+          port.Messages().AppMessage(base::Format(kCheckValues, {check.computed, check.stored}));
         }
         if (writeFile) writeFile(*cache.edsBlob);
       },

@@ -1,7 +1,7 @@
 #include "printerdata/parameter_tables.h"
 
-#include "link/byte_reader.h"
-#include "printerdata/text_format.h"
+#include "base/byte_reader.h"
+#include "base/text_format.h"
 
 namespace printerdata {
 namespace {
@@ -28,7 +28,7 @@ void ReadTable(printer_link::PortLibrary& port, const printer_link::QueryRequest
 
 std::vector<EdsRecord> ParseEdsTable(std::span<const std::uint8_t> reply) {
   std::vector<EdsRecord> records(reply.size() / EDS_RECORD_SIZE);
-  printer_link::ByteReader reader(reply);
+  base::ByteReader reader(reply);
   for (EdsRecord& record : records) {
     record.upperBound = reader.I32();
     record.lowerBound = reader.I32();
@@ -39,7 +39,7 @@ std::vector<EdsRecord> ParseEdsTable(std::span<const std::uint8_t> reply) {
 
 std::vector<std::int32_t> ParsePntParams(std::span<const std::uint8_t> reply) {
   std::vector<std::int32_t> values(reply.size() / PNT_VALUE_SIZE);
-  printer_link::ByteReader reader(reply);
+  base::ByteReader reader(reply);
   for (std::int32_t& value : values) value = reader.I32();
   return values;
 }
@@ -57,12 +57,12 @@ void ApplyRowListReply(RowLists& lists, int k, std::span<const std::uint8_t> rep
 
 void ReadEdsTable(printer_link::PortLibrary& port, PrinterCache& cache) {
   ReadTable(port, printer_link::QUERY_EDS_TABLE, cache.edsTable, ParseEdsTable,
-            [](std::uint32_t length) { return Format(kEdsTableTooBig, {length}); });
+            [](std::uint32_t length) { return base::Format(kEdsTableTooBig, {length}); });
 }
 
 void ReadPntParams(printer_link::PortLibrary& port, PrinterCache& cache) {
   ReadTable(port, printer_link::QUERY_PNT_PARAMS, cache.pntParams, ParsePntParams, [](std::uint32_t length) {
-    return Format(kPntParamsTooBig, {length, printer_link::QUERY_PNT_PARAMS.capacity});
+    return base::Format(kPntParamsTooBig, {length, printer_link::QUERY_PNT_PARAMS.capacity});
   });
 }
 

@@ -5,12 +5,12 @@
 
 #include "printerdata/text_queries.h"
 #include "status/status_words.h"
-#include "printerdata/text_format.h"
+#include "base/text_format.h"
 
 namespace printer_status {
 namespace {
 
-using printerdata::Format;
+using base::Format;
 
 constexpr std::array<std::size_t, 4> JAM_WORDS{WORD_JAM_FIRST, WORD_JAM_FIRST + 1, WORD_JAM_FIRST + 2,
                                                WORD_JAM_FIRST + 3};

@@ -1,14 +1,14 @@
 #include "status/toner_report.h"
 
-#include "link/byte_reader.h"
+#include "base/byte_reader.h"
 #include "printerdata/text_queries.h"
 #include "status/status_words.h"
-#include "printerdata/text_format.h"
+#include "base/text_format.h"
 
 namespace printer_status {
 namespace {
 
-using printerdata::Format;
+using base::Format;
 
 constexpr std::size_t CHECKED_BYTES = 30;
 
@@ -73,7 +73,7 @@ std::uint16_t ChipCrc16(std::span<const std::uint8_t> bytes) {
 std::optional<ChipRecordCheck> CheckChipRecord(const printerdata::TonerChipRecords& records, int z) {
   if (z < 1 || z > static_cast<int>(printerdata::TONER_RECORD_COUNT)) return std::nullopt;
   const std::span<const std::uint8_t> record = Record(records, z);
-  printer_link::ByteReader stored(record.subspan(CHECKED_BYTES));
+  base::ByteReader stored(record.subspan(CHECKED_BYTES));
   return ChipRecordCheck{ChipCrc16(record.first(CHECKED_BYTES)), stored.U16()};
 }
 
@@ -84,7 +84,7 @@ std::u16string ChipCheckMessage(int z, const ChipRecordCheck& check) {
 }
 
 std::uint16_t ChipNumber(const printerdata::TonerChipRecords& records) {
-  printer_link::ByteReader reader(Record(records, 2).subspan(4));
+  base::ByteReader reader(Record(records, 2).subspan(4));
   return reader.U16();
 }
 

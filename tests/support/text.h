@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "printerdata/utf8.h"
+#include "base/utf8.h"
 
 namespace testing_support {
 
-inline std::string Utf8(std::u16string_view text) { return printerdata::ToUtf8(text); }
+inline std::string Utf8(std::u16string_view text) { return base::ToUtf8(text); }
 
 }  // namespace testing_support

@@ -8,7 +8,7 @@
 #include "platform/console.h"
 #include "platform/library_loader.h"
 #include "printerdata/printer_cache.h"
-#include "printerdata/utf8.h"
+#include "base/utf8.h"
 #include "tools/printer_status/options.h"
 #include "tools/printer_status/read_cycle.h"
 #include "tools/printer_status/report.h"
@@ -18,7 +18,7 @@ namespace {
 // Boxes the window would show become lines on standard error.
 class StderrMessages final : public ui::MessageSink {
  public:
-  void AppMessage(std::u16string_view text) override { platform::WriteStderr(printerdata::ToUtf8(text) + "\n"); }
+  void AppMessage(std::u16string_view text) override { platform::WriteStderr(base::ToUtf8(text) + "\n"); }
 };
 
 }  // namespace

@@ -4,16 +4,16 @@
 #include <set>
 
 #include "app/resource_ids.h"
-#include "printerdata/utf8.h"
+#include "base/utf8.h"
 #include "status/status_report.h"
 #include "status/status_words.h"
 #include "status/toner_report.h"
-#include "tools/printer_status/json_writer.h"
+#include "base/json_writer.h"
 
 namespace printer_tool {
 namespace {
 
-using printerdata::ToUtf8;
+using base::ToUtf8;
 
 // Keys of the four sensors for scripts, in the panel's order.
 constexpr std::string_view SENSOR_KEYS[] = {"cartridge", "feed", "exit1", "exit2"};
@@ -110,7 +110,7 @@ std::string TextReport(const PrinterReport& report) {
 }
 
 std::string JsonReport(const PrinterReport& report) {
-  JsonWriter json;
+  base::JsonWriter json;
   json.BeginObject();
   json.Bool("reachable", report.reading.unreachable.empty());
   if (!report.reading.unreachable.empty()) {

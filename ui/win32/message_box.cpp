@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "ui/program_name.h"
+#include "base/program_name.h"
 #include "ui/win32/window.h"
 
 namespace ui::win32 {
@@ -13,7 +13,7 @@ std::u16string ProgramName() {
   for (;;) {
     const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
     if (length == 0) return u"";
-    if (length < path.size()) return ProgramNameFromPath(std::u16string(path.begin(), path.begin() + length));
+    if (length < path.size()) return base::ProgramNameFromPath(std::u16string(path.begin(), path.begin() + length));
     path.resize(path.size() * 2);
   }
 }

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-namespace printer_link {
+namespace base {
 
 class ByteReader {
  public:
@@ -38,4 +38,4 @@ class ByteReader {
   bool ok_ = true;
 };
 
-}  // namespace printer_link
+}  // namespace base

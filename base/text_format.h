@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace printerdata {
+namespace base {
 
 class FormatArg {
  public:
@@ -32,4 +32,4 @@ class FormatArg {
 // Placeholders take the arguments in order; one without an argument left prints nothing.
 std::u16string Format(std::u16string_view pattern, std::initializer_list<FormatArg> args);
 
-}  // namespace printerdata
+}  // namespace base

@@ -1,4 +1,4 @@
-#include "ui/program_name.h"
+#include "base/program_name.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ TEST(ProgramNameTest, FileNameWithoutExtension) {
            Case{u"C:\\a\\monitor.copy.exe", "monitor.copy"},
            Case{u"monitor.exe", "monitor"},
        }) {
-    EXPECT_EQ(testing_support::Utf8(ui::ProgramNameFromPath(c.path)), c.expected) << testing_support::Utf8(c.path);
+    EXPECT_EQ(testing_support::Utf8(base::ProgramNameFromPath(c.path)), c.expected) << testing_support::Utf8(c.path);
   }
 }
 

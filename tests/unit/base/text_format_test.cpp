@@ -1,8 +1,8 @@
-#include "printerdata/text_format.h"
+#include "base/text_format.h"
 
 #include <gtest/gtest.h>
 
-namespace printerdata {
+namespace base {
 namespace {
 
 TEST(FormatTest, Placeholders) {
@@ -15,4 +15,4 @@ TEST(FormatTest, Placeholders) {
 }
 
 }  // namespace
-}  // namespace printerdata
+}  // namespace base

@@ -1,6 +1,6 @@
-#include "tools/printer_status/json_writer.h"
+#include "base/json_writer.h"
 
-namespace printer_tool {
+namespace base {
 
 void JsonWriter::Key(std::string_view key) {
   if (!first_.back()) out_ += ',';
@@ -104,4 +104,4 @@ void JsonWriter::Quoted(std::string_view utf8) {
   out_ += '"';
 }
 
-}  // namespace printer_tool
+}  // namespace base

@@ -1,8 +1,8 @@
-#include "printerdata/text_format.h"
+#include "base/text_format.h"
 
 #include <cstddef>
 
-namespace printerdata {
+namespace base {
 namespace {
 
 void AppendAscii(std::u16string& out, std::string_view ascii) {
@@ -71,4 +71,4 @@ std::u16string Format(std::u16string_view pattern, std::initializer_list<FormatA
   return out;
 }
 
-}  // namespace printerdata
+}  // namespace base

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace ui {
+namespace base {
 
 inline std::u16string ProgramNameFromPath(std::u16string_view path) {
   const std::size_t slash = path.find_last_of(u"\\/");
@@ -15,4 +15,4 @@ inline std::u16string ProgramNameFromPath(std::u16string_view path) {
   return std::u16string(name);
 }
 
-}  // namespace ui
+}  // namespace base

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace printer_tool {
+namespace base {
 
 class JsonWriter {
  public:
@@ -48,4 +48,4 @@ class JsonWriter {
   std::vector<bool> first_{true};  // per open container: nothing written in it yet
 };
 
-}  // namespace printer_tool
+}  // namespace base

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace printerdata {
+namespace base {
 
 inline std::string ToUtf8(std::u16string_view text) {
   std::string out;
@@ -35,4 +35,4 @@ inline std::string ToUtf8(std::u16string_view text) {
   return out;
 }
 
-}  // namespace printerdata
+}  // namespace base
