@@ -6,17 +6,18 @@
 #include "app/about_dialog.h"
 #include "app/resource_ids.h"
 #include "platform/file_output.h"
+#include "app/settings_rows.h"
 #include "printerdata/description_blob.h"
-#include "printerdata/parameter_tables.h"
 #include "settings/settings_page.h"
 
 CVarneskLaserPrinterStatusMonitorDlg::CVarneskLaserPrinterStatusMonitorDlg(platform::LibraryLoader& loader,
                                                                            printerdata::PrinterCache& cache)
     : ModalDialog(IDD_MAIN_WINDOW),
+      cache_(cache),
+      port_(loader, prompts_),
       windowIcon(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME))),
       settingsPage(cache),
-      loader_(loader),
-      cache_(cache) {}
+      statusPage(port_, cache) {}
 
 // The main window's tables go with it; the pages release their own as members.
 CVarneskLaserPrinterStatusMonitorDlg::~CVarneskLaserPrinterStatusMonitorDlg() { cache_.ReleaseMainWindowTables(); }
@@ -24,25 +25,13 @@ CVarneskLaserPrinterStatusMonitorDlg::~CVarneskLaserPrinterStatusMonitorDlg() { 
 bool CVarneskLaserPrinterStatusMonitorDlg::OnInit() {
   tabControl.Attach(Item(IDC_PAGE_TABS));
   windowOps_.emplace(hwnd_);
-  port_.emplace(loader_, *windowOps_);
-  statusPage.Attach(*port_, cache_);
-  return app::InitMainWindow(*this, *port_, Reads());
-}
-
-// The printer reads of start-up; each joins here once the page that shows its result can.
-app::StartupReads CVarneskLaserPrinterStatusMonitorDlg::Reads() {
-  app::StartupReads reads;
-  reads.readEdsBlob = [this] {
-    return printerdata::ReadEdsBlob(*port_, cache_, [](std::span<const std::uint8_t> blob) {
-      // The copy is a convenience for the user; failing to write it changes nothing.
-      platform::WriteWholeFile(printerdata::DAT_FILE_NAME, blob);
-    });
-  };
-  reads.readEdsTable = [this] { printerdata::ReadEdsTable(*port_, cache_); };
-  reads.readPntParams = [this] { printerdata::ReadPntParams(*port_, cache_); };
-  reads.refreshStatus = [this] { statusPage.RefreshStatus(); };
-  reads.buildSettingsRows = [this] { settingsPage.BuildSettingsRows(*port_); };
-  return reads;
+  const startup::StartupResult started =
+      app::InitMainWindow(*this, port_, cache_, [](std::span<const std::uint8_t> blob) {
+        // The copy is a convenience for the user; failing to write it changes nothing.
+        platform::WriteWholeFile(printerdata::DAT_FILE_NAME, blob);
+      });
+  settingsPage.KeepRows(app::BuiltRows(started.rows));
+  return true;
 }
 
 bool CVarneskLaserPrinterStatusMonitorDlg::OnCommand(int id, int code, HWND control) {
@@ -58,14 +47,13 @@ bool CVarneskLaserPrinterStatusMonitorDlg::OnCommand(int id, int code, HWND cont
 }
 
 void CVarneskLaserPrinterStatusMonitorDlg::SaveSettings() {
-  // Without a page window there are no rows, so its operations are never asked for.
-  ui::WindowOps* page = settingsPage.Ops();
-  settings::SaveSettings(*port_, cache_, settingsPage.Rows(), *windowOps_, page ? *page : *windowOps_,
-                         [this] { CloseWithOk(); });
+  const std::vector<settings::BuiltRow>& rows = settingsPage.Rows();
+  const std::vector<int> selections = app::RowSelections(settingsPage.Ops(), rows.size());
+  if (settings::SaveSettings(port_, cache_, rows, selections) == settings::SaveOutcome::Sent) CloseWithOk();
 }
 
 void CVarneskLaserPrinterStatusMonitorDlg::RestoreDefaults() {
-  settings::RestoreDefaults(*port_, *windowOps_, [this] { CloseWithOk(); });
+  if (settings::RestoreDefaults(port_) == settings::RestoreOutcome::Sent) CloseWithOk();
 }
 
 bool CVarneskLaserPrinterStatusMonitorDlg::OnNotify(int id, const NMHDR& header, LRESULT& result) {
@@ -172,6 +160,11 @@ void CVarneskLaserPrinterStatusMonitorDlg::RunAboutBox() {
 
 void CVarneskLaserPrinterStatusMonitorDlg::DefaultSystemCommand(unsigned command, std::intptr_t parameter) {
   DefWindowProcW(hwnd_, WM_SYSCOMMAND, command, parameter);
+}
+
+ui::WindowOps& CVarneskLaserPrinterStatusMonitorDlg::PageOps(app::Page page) {
+  if (page == app::Page::Status) return statusPage.Ops();
+  return settingsPage.Ops();
 }
 
 ui::win32::Page& CVarneskLaserPrinterStatusMonitorDlg::PageWindow(app::Page page) {

@@ -9,6 +9,7 @@
 
 #include "app/main_window_logic.h"
 #include "app/pages.h"
+#include "app/window_prompts.h"
 #include "link/port_library.h"
 #include "platform/library_loader.h"
 #include "printerdata/printer_cache.h"
@@ -29,7 +30,6 @@ class CVarneskLaserPrinterStatusMonitorDlg final : public ui::win32::ModalDialog
   bool OnPaint() override;
   HICON OnQueryDragIcon() override { return windowIcon; }
 
-  app::StartupReads Reads();
   void SaveSettings();
   void RestoreDefaults();
 
@@ -43,6 +43,8 @@ class CVarneskLaserPrinterStatusMonitorDlg final : public ui::win32::ModalDialog
   int Dpi() override { return windowOps_->Dpi(); }
   void InsertTab(int index, std::u16string_view text) override;
   void CreatePage(app::Page page) override;
+  ui::WindowOps& Ops() override { return *windowOps_; }
+  ui::WindowOps& PageOps(app::Page page) override;
   int PageContentWidth(app::Page page) override;
   void WidenWindow(int pixels) override;
   void MovePage(app::Page page, ui::Rect rect) override;
@@ -54,6 +56,11 @@ class CVarneskLaserPrinterStatusMonitorDlg final : public ui::win32::ModalDialog
 
   ui::win32::Page& PageWindow(app::Page page);
 
+  printerdata::PrinterCache& cache_;
+  // The prompts reach the windows only when they are told something, after OnInit.
+  app::WindowPrompts prompts_{*this};
+  printer_link::PortLibrary port_;
+
   HICON windowIcon;
   ui::win32::TabControl tabControl;
   VarneskeLaserPrinterSet settingsPage;
@@ -62,9 +69,6 @@ class CVarneskLaserPrinterStatusMonitorDlg final : public ui::win32::ModalDialog
   VarneskePrinterColAdj colourAdjustPage;
   VarneskePrinterSystem systemPage;
 
-  platform::LibraryLoader& loader_;
-  printerdata::PrinterCache& cache_;
-  // Both need the window handle, so they are made when the window is.
+  // Needs the window handle, so it is made when the window is.
   std::optional<ui::win32::Win32WindowOps> windowOps_;
-  std::optional<printer_link::PortLibrary> port_;
 };

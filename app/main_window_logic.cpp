@@ -1,6 +1,8 @@
 #include "app/main_window_logic.h"
 
 #include "app/resource_ids.h"
+#include "app/settings_rows.h"
+#include "app/status_drawing.h"
 #include "ui/dpi.h"
 
 namespace app {
@@ -15,7 +17,8 @@ ui::Rect PageRect(ui::Rect tabClient, int dpi) {
           tabClient.bottom - margin};
 }
 
-bool InitMainWindow(MainWindowShell& shell, printer_link::PortLibrary& port, const StartupReads& reads) {
+startup::StartupResult InitMainWindow(MainWindowShell& shell, printer_link::PortLibrary& port,
+                                      printerdata::PrinterCache& cache, const printerdata::BlobFileWriter& writeFile) {
   if (shell.HasSystemMenu()) {
     const std::u16string about = shell.LoadResourceText(IDS_ABOUTBOX);
     if (!about.empty()) {
@@ -46,16 +49,20 @@ bool InitMainWindow(MainWindowShell& shell, printer_link::PortLibrary& port, con
   shell.ShowPage(Page::Settings, false);
   shell.SelectTab(0);
 
-  // Only the probe treats every non-zero open result as a port; the reads demand exactly 1.
-  if (port.Probe() == 0) {
-    shell.CloseWithOk();
-    return true;
+  StatusPageDrawing statusPage(shell.PageOps(Page::Status));
+  startup::StartupResult result = startup::RunStartup(port, cache, statusPage, writeFile);
+  switch (result.outcome) {
+    case startup::StartupOutcome::NoPrinter:
+    case startup::StartupOutcome::Stopped:
+      shell.CloseWithOk();
+      break;
+    case startup::StartupOutcome::DescriptionUnread:
+      break;
+    case startup::StartupOutcome::Complete:
+      DrawSettingsRows(shell.PageOps(Page::Settings), result.rows);
+      break;
   }
-  if (!reads.readEdsBlob || reads.readEdsBlob() != 1) return true;
-  for (const auto* read : {&reads.readEdsTable, &reads.readPntParams, &reads.refreshStatus, &reads.buildSettingsRows}) {
-    if (*read) (*read)();
-  }
-  return true;
+  return result;
 }
 
 void SelectPage(MainWindowShell& shell, int index) {

@@ -1,14 +1,16 @@
-// What the main window decides: the order of its start-up, which page a tab shows, where the
+// What the main window decides: its layout and start-up, which page a tab shows, where the
 // About command goes and where the minimised icon sits. Written against a small shell seam so
 // it runs natively under test; the Win32 main window implements the seam.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
 #include "link/port_library.h"
+#include "printerdata/description_blob.h"
+#include "printerdata/printer_cache.h"
+#include "startup/startup_sequence.h"
 #include "ui/window_ops.h"
 
 namespace app {
@@ -38,6 +40,9 @@ class MainWindowShell {
   virtual void InsertTab(int index, std::u16string_view text) = 0;
   // Creates the page's window as a child of the tab control, not yet visible.
   virtual void CreatePage(Page page) = 0;
+  // The window operations of the main window and of a page made by CreatePage.
+  virtual ui::WindowOps& Ops() = 0;
+  virtual ui::WindowOps& PageOps(Page page) = 0;
   // Width in pixels that the page's controls take, with the margin the template keeps on their
   // left repeated on their right.
   virtual int PageContentWidth(Page page) = 0;
@@ -52,16 +57,6 @@ class MainWindowShell {
   virtual void DefaultSystemCommand(unsigned command, std::intptr_t parameter) = 0;
 };
 
-// The reads that follow an open port at start-up. Each is run only when it is there, so the
-// pages keep their initial state until the operation behind an entry exists.
-struct StartupReads {
-  std::function<int()> readEdsBlob;  // start-up goes on only when this returns exactly 1
-  std::function<void()> readEdsTable;
-  std::function<void()> readPntParams;
-  std::function<void()> refreshStatus;
-  std::function<void()> buildSettingsRows;
-};
-
 struct Point {
   int x = 0;
   int y = 0;
@@ -74,8 +69,10 @@ std::u16string MainWindowTitle();
 // window's DPI.
 ui::Rect PageRect(ui::Rect tabClient, int dpi);
 
-// Always returns true; closing at once when the port is not there is done through the shell.
-bool InitMainWindow(MainWindowShell& shell, printer_link::PortLibrary& port, const StartupReads& reads);
+// Lays out the window and its pages, runs start-up with the first refresh drawn on the status
+// page, and builds the settings rows. Without a printer the window closes before it is shown.
+startup::StartupResult InitMainWindow(MainWindowShell& shell, printer_link::PortLibrary& port,
+                                      printerdata::PrinterCache& cache, const printerdata::BlobFileWriter& writeFile);
 
 void SelectPage(MainWindowShell& shell, int index);
 

@@ -1,7 +1,5 @@
 #include "app/pages.h"
 
-#include "settings/settings_page.h"
-
 VarneskeLaserPrinterSet::~VarneskeLaserPrinterSet() {
   // The controls before the font they are drawn with, then the lists the rows were built from.
   if (hwnd_ != nullptr) DestroyWindow(hwnd_);
@@ -13,8 +11,4 @@ VarneskeLaserPrinterSet::~VarneskeLaserPrinterSet() {
 bool VarneskeLaserPrinterSet::OnInit() {
   ops_.emplace(hwnd_);
   return true;
-}
-
-void VarneskeLaserPrinterSet::BuildSettingsRows(printer_link::PortLibrary& port) {
-  if (ops_) settings::BuildSettingsRows(port, cache_, *ops_, rows_);
 }

@@ -8,26 +8,25 @@
 #include "app/resource_ids.h"
 #include "link/port_library.h"
 #include "printerdata/printer_cache.h"
-#include "settings/save_comparison.h"
+#include "settings/settings_page.h"
 #include "ui/win32/dialog.h"
 #include "ui/win32/win32_window_ops.h"
 
 class VarneskeLaserPrinterStatus final : public ui::win32::Page {
  public:
-  VarneskeLaserPrinterStatus() : Page(IDD_STATUS_PAGE) {}
+  VarneskeLaserPrinterStatus(printer_link::PortLibrary& port, printerdata::PrinterCache& cache)
+      : Page(IDD_STATUS_PAGE), port_(port), cache_(cache) {}
 
-  // The printer and the cache the page draws from; given before the page's window is made.
-  void Attach(printer_link::PortLibrary& port, printerdata::PrinterCache& cache);
-  void RefreshStatus();
+  // Made with the page's window, which its boxes belong to.
+  ui::WindowOps& Ops() { return *ops_; }
 
  private:
   bool OnInit() override;
   bool OnCommand(int id, int code, HWND control) override;
 
-  printer_link::PortLibrary* port_ = nullptr;
-  printerdata::PrinterCache* cache_ = nullptr;
-  // Made with the page's window, which its boxes belong to.
-  std::optional<ui::win32::Win32WindowOps> windowOps_;
+  printer_link::PortLibrary& port_;
+  printerdata::PrinterCache& cache_;
+  std::optional<ui::win32::Win32WindowOps> ops_;
 };
 
 // The settings page: rows built once at start-up from what the printer describes. It owns its
@@ -37,16 +36,17 @@ class VarneskeLaserPrinterSet final : public ui::win32::Page {
   explicit VarneskeLaserPrinterSet(printerdata::PrinterCache& cache) : Page(IDD_SETTINGS_PAGE), cache_(cache) {}
   ~VarneskeLaserPrinterSet() override;
 
-  void BuildSettingsRows(printer_link::PortLibrary& port);
+  // Made with the page's window; holds the rows' label font.
+  ui::WindowOps& Ops() { return *ops_; }
+  // What Save needs of the rows start-up drew.
+  void KeepRows(std::vector<settings::BuiltRow> rows) { rows_ = std::move(rows); }
   const std::vector<settings::BuiltRow>& Rows() const { return rows_; }
-  // None before the page's window exists; then it has no rows either.
-  ui::WindowOps* Ops() { return ops_ ? &*ops_ : nullptr; }
 
  private:
   bool OnInit() override;
 
   printerdata::PrinterCache& cache_;
-  std::optional<ui::win32::Win32WindowOps> ops_;  // holds the rows' label font
+  std::optional<ui::win32::Win32WindowOps> ops_;
   std::vector<settings::BuiltRow> rows_;
 };
 

@@ -1,6 +1,5 @@
-// Times the program's start-up and one status refresh natively: the real operations, through
-// the real port library loading the simulated printer with dlopen, against the recording
-// window fake. Usage: native_bench SIMULATOR_DIR SCENARIO RUNS
+// Times the program's start-up and one status refresh natively: the real start-up sequence and
+// refresh, through the real port library loading the simulated printer with dlopen. Usage: native_bench SIMULATOR_DIR SCENARIO RUNS
 //
 // For a latency of 0 and of 1 ms per call it prints the port-library calls, the median wall
 // time and the own time (wall time less calls x latency). That own time still holds the port
@@ -25,16 +24,13 @@
 #include <time.h>
 #include <unistd.h>
 
-#include "app/main_window_logic.h"
 #include "bench/port_trace.h"
 #include "link/port_api.h"
 #include "platform/file_output.h"
 #include "platform/library_loader.h"
 #include "printerdata/description_blob.h"
-#include "printerdata/parameter_tables.h"
-#include "settings/settings_page.h"
+#include "startup/startup_sequence.h"
 #include "status/status_page.h"
-#include "tests/support/recording_window_ops.h"
 
 namespace {
 
@@ -43,65 +39,47 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int LATENCIES_MS[] = {0, 1};
 
-// The main window's side of start-up that is not about the printer: nothing to time there.
-class QuietShell final : public app::MainWindowShell {
+// A program's answers to the prompts, with nobody to ask: a run that had to tell something
+// did not read the printer as it should have.
+class QuietPrompts final : public prompts::Prompts {
  public:
-  bool HasSystemMenu() override { return true; }
-  std::u16string LoadResourceText(int) override { return u"about"; }
-  void AppendSystemMenuSeparator() override {}
-  void AppendSystemMenuItem(unsigned, std::u16string_view) override {}
-  void SetIcons() override {}
-  void SetTitle(std::u16string_view) override {}
-  ui::Rect TabClientRect() override { return {0, 0, 730, 580}; }
-  int Dpi() override { return 96; }
-  void InsertTab(int, std::u16string_view) override {}
-  void CreatePage(app::Page) override {}
-  int PageContentWidth(app::Page) override { return 0; }
-  void WidenWindow(int) override {}
-  void MovePage(app::Page, ui::Rect) override {}
-  void ShowPage(app::Page, bool) override {}
-  void SelectTab(int) override {}
-  void CloseWithOk() override { closed = true; }
-  void RunAboutBox() override {}
-  void DefaultSystemCommand(unsigned, std::intptr_t) override {}
-  bool closed = false;
+  int told = 0;
+  void LibraryMissing(std::u16string_view, std::string_view) override { ++told; }
+  void DescriptionDiagnostic(std::u16string_view) override { ++told; }
+  void ChipRecordDiagnostic(std::u16string_view) override { ++told; }
+  void TonerLifeWarning(std::u16string_view) override { ++told; }
+  void SettingsChanged(std::u16string_view) override { ++told; }
+  bool ConfirmRestoreDefaults(std::u16string_view, std::u16string_view) override { return false; }
+  void CommandAvailable(prompts::Command, bool) override {}
+  bool StartupReached(const prompts::StartupProgress&) override { return true; }
 };
 
-// One run of the program: the main window with its pages, the port library and the cache, as
-// the real main window holds them.
+// One run of the program: its port library and cache, read by the same start-up sequence.
 class ProgramRun {
  public:
   ProgramRun(const std::string& simulatorDir, fs::path datFile)
-      : loader_(platform::MakeFolderLibraryLoader(simulatorDir)), port_(*loader_, mainWindow_), datFile_(std::move(datFile)) {}
+      : loader_(platform::MakeFolderLibraryLoader(simulatorDir)), port_(*loader_, prompts_), datFile_(std::move(datFile)) {}
 
-  // The same reads in the same order as the main window's start-up.
   bool StartUp() {
-    app::StartupReads reads;
-    reads.readEdsBlob = [this] {
-      return printerdata::ReadEdsBlob(port_, cache_, [this](std::span<const std::uint8_t> blob) {
-        platform::WriteWholeFile(datFile_.c_str(), blob);
-      });
-    };
-    reads.readEdsTable = [this] { printerdata::ReadEdsTable(port_, cache_); };
-    reads.readPntParams = [this] { printerdata::ReadPntParams(port_, cache_); };
-    reads.refreshStatus = [this] { Refresh(); };
-    reads.buildSettingsRows = [this] { settings::BuildSettingsRows(port_, cache_, settingsPage_, rows_); };
-    app::InitMainWindow(shell_, port_, reads);
-    return !shell_.closed && mainWindow_.messages.empty() && !rows_.empty();
+    printer_status::CollectedStatus status;
+    const startup::StartupResult started =
+        startup::RunStartup(port_, cache_, status, [this](std::span<const std::uint8_t> blob) {
+          platform::WriteWholeFile(datFile_.c_str(), blob);
+        });
+    return started.outcome == startup::StartupOutcome::Complete && prompts_.told == 0 && !started.rows.empty();
   }
 
   // The status page's refresh button.
-  void Refresh() { printer_status::RefreshStatus({port_, statusPage_, cache_}); }
+  void Refresh() {
+    printer_status::CollectedStatus status;
+    printer_status::RefreshStatus({port_, cache_}, status);
+  }
 
  private:
   std::unique_ptr<platform::LibraryLoader> loader_;
-  testing_support::RecordingWindowOps mainWindow_;
-  testing_support::RecordingWindowOps statusPage_;
+  QuietPrompts prompts_;
   printer_link::PortLibrary port_;
   printerdata::PrinterCache cache_;
-  QuietShell shell_;
-  testing_support::RecordingWindowOps settingsPage_;
-  std::vector<settings::BuiltRow> rows_;
   fs::path datFile_;
 };
 

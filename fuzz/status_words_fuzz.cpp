@@ -23,10 +23,10 @@ std::int32_t WordAt(const std::array<std::uint8_t, 80>& bytes, std::size_t index
 }
 
 void ExpectSensorTexts(std::int32_t word0) {
-  const auto texts = printer_status::SensorTexts(word0);
+  const auto panel = printer_status::SensorPanel(word0);
   const auto bit = [word0](int n) { return (static_cast<std::uint32_t>(word0) >> n & 1u) != 0; };
-  FUZZ_CHECK(texts[0] == (bit(12) ? u"无硒鼓,有纸" : u"有硒鼓,无纸"));
-  for (int i = 1; i < 4; ++i) FUZZ_CHECK(texts[static_cast<std::size_t>(i)] == (bit(12 + i) ? u"有纸" : u"无纸"));
+  FUZZ_CHECK(panel[0].text == (bit(12) ? u"无硒鼓,有纸" : u"有硒鼓,无纸"));
+  for (int i = 1; i < 4; ++i) FUZZ_CHECK(panel[static_cast<std::size_t>(i)].text == (bit(12 + i) ? u"有纸" : u"无纸"));
 }
 
 void ExpectStatusText(const StatusWordStore& words, std::int32_t count, const printerdata::PrinterId& id) {

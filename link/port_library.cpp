@@ -13,6 +13,11 @@ Fn Lookup(platform::LoadedLibrary& library, const char* name) {
 
 }  // namespace
 
+std::u16string MissingLibraryMessage() {
+  const std::string_view name = PORT_LIBRARY_BASE_NAME;
+  return u"找不到" + std::u16string(name.begin(), name.end()) + u".dll文件!";
+}
+
 Reply PortSession::Query(const QueryRequest& request) {
   std::vector<std::uint8_t> buffer(request.capacity, 0);
   std::uint32_t length = 0;  // a library that never sets it has sent nothing
@@ -34,8 +39,8 @@ std::uint8_t PortSession::Write(std::span<const std::uint8_t> data) {
   return writeUsb_(data.data(), static_cast<std::int32_t>(data.size()));
 }
 
-PortLibrary::PortLibrary(platform::LibraryLoader& loader, ui::MessageSink& messages)
-    : loader_(loader), messages_(messages) {}
+PortLibrary::PortLibrary(platform::LibraryLoader& loader, prompts::Prompts& prompts)
+    : loader_(loader), prompts_(prompts) {}
 
 PortState PortLibrary::Run(const std::function<void(PortSession&)>& requests, std::uint8_t* openResult) {
   // The library is released when `library` goes out of scope, on every path.
@@ -50,8 +55,13 @@ PortState PortLibrary::Run(const std::function<void(PortSession&)>& requests, st
   }
   // A library without all four entry points is no use to any operation: treat it as missing.
   if (!open || !session.getCmd_ || !session.setCmd_ || !session.writeUsb_) {
+    const char* missing = !library        ? ""
+                          : !open           ? OPEN_USB_PORT
+                          : !session.getCmd_ ? USB_PRINTER_GET_CMD
+                          : !session.setCmd_ ? USB_PRINTER_SET_CMD
+                                             : PRINTER_WRITE_USB;
     library.reset();
-    messages_.AppMessage(MISSING_LIBRARY_MESSAGE);
+    prompts_.LibraryMissing(MissingLibraryMessage(), missing);
     return PortState::Missing;
   }
   const std::uint8_t opened = open();

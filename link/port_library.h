@@ -12,11 +12,12 @@
 #include "link/frames.h"
 #include "link/port_api.h"
 #include "platform/library_loader.h"
-#include "ui/window_ops.h"
+#include "prompts/prompts.h"
 
 namespace printer_link {
 
-inline constexpr char16_t MISSING_LIBRARY_MESSAGE[] = u"找不到VarneskDotPrinterUSBPort21.dll文件!";
+// "找不到<name>.dll文件!": the Windows file name, as the maker's own programs say it.
+std::u16string MissingLibraryMessage();
 
 // What the library handed back for one query. The reported length is kept as the library
 // said it (callers may report it); only bytes within the buffer's capacity are ever kept.
@@ -27,7 +28,7 @@ struct Reply {
 };
 
 enum class PortState {
-  Missing,  // the library could not be loaded or lacks an entry point; its message was shown
+  Missing,  // the library could not be loaded or lacks an entry point; the person was told
   Refused,  // OpenUSBPort did not return 1; nothing was sent
   Open,
 };
@@ -54,10 +55,10 @@ struct QueryOutcome {
 
 class PortLibrary {
  public:
-  // The missing-library message goes to `messages` (an application message box in the window).
-  PortLibrary(platform::LibraryLoader& loader, ui::MessageSink& messages);
+  // A missing library or entry point is told to `prompts`.
+  PortLibrary(platform::LibraryLoader& loader, prompts::Prompts& prompts);
 
-  ui::MessageSink& Messages() const { return messages_; }
+  prompts::Prompts& Prompts() const { return prompts_; }
 
   // One operation: load, open, and when the open gave exactly 1 run the requests; release.
   // Returns the state reached and OpenUSBPort's result.
@@ -75,7 +76,7 @@ class PortLibrary {
 
  private:
   platform::LibraryLoader& loader_;
-  ui::MessageSink& messages_;
+  prompts::Prompts& prompts_;
 };
 
 }  // namespace printer_link

@@ -71,15 +71,15 @@ std::uint8_t ReadEdsBlob(printer_link::PortLibrary& port, PrinterCache& cache, c
         const std::uint32_t length = reply.reportedLength;
         if (length < EDS_BLOB_MIN_SIZE) return;
         if (length > EDS_BLOB_MAX_SIZE) {
-          port.Messages().AppMessage(base::Format(kTooBig, {length, EDS_BLOB_MAX_SIZE}));
+          port.Prompts().DescriptionDiagnostic(base::Format(kTooBig, {length, EDS_BLOB_MAX_SIZE}));
           return;
         }
         result = reply.result;
         cache.edsBlob = reply.bytes;
         const BlobCheck check = CheckEdsBlob(*cache.edsBlob);
         if (!check.passed) {
-          port.Messages().AppMessage(kDataBad);
-          port.Messages().AppMessage(base::Format(kCheckValues, {check.computed, check.stored}));
+          port.Prompts().DescriptionDiagnostic(kDataBad);
+          port.Prompts().DescriptionDiagnostic(base::Format(kCheckValues, {check.computed, check.stored}));
         }
         if (writeFile) writeFile(*cache.edsBlob);
       },

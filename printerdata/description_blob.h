@@ -8,7 +8,6 @@
 
 #include "link/port_library.h"
 #include "printerdata/printer_cache.h"
-#include "ui/window_ops.h"
 
 namespace printerdata {
 

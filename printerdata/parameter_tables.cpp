@@ -17,7 +17,7 @@ void ReadTable(printer_link::PortLibrary& port, const printer_link::QueryRequest
   port.Run([&](printer_link::PortSession& session) {
     const printer_link::Reply reply = session.Query(request);
     if (reply.reportedLength > request.capacity) {
-      port.Messages().AppMessage(reportTooBig(reply.reportedLength));
+      port.Prompts().DescriptionDiagnostic(reportTooBig(reply.reportedLength));
       return;
     }
     table = parse(reply.bytes);

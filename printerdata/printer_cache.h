@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+#include "link/frames.h"
+
 namespace printerdata {
 
 struct EdsRecord {
@@ -37,7 +39,8 @@ struct RowLists {
   }
 };
 
-inline constexpr std::size_t STATUS_WORD_CAPACITY = 20;
+// The status reply's buffer holds exactly the words the store keeps.
+inline constexpr std::size_t STATUS_WORD_CAPACITY = printer_link::QUERY_STATUS_WORDS.capacity / 4;
 using StatusWordStore = std::array<std::int32_t, STATUS_WORD_CAPACITY>;
 
 inline constexpr std::size_t TONER_RECORD_SIZE = 32;
@@ -70,6 +73,15 @@ struct PrinterCache {
   std::int32_t* PntParamAt(std::size_t k) { return pntParams && k < pntParams->size() ? &(*pntParams)[k] : nullptr; }
   const std::int32_t* PntParamAt(std::size_t k) const {
     return pntParams && k < pntParams->size() ? &(*pntParams)[k] : nullptr;
+  }
+
+  // The value parameter k shows: its current value, or its record's default for -1. None
+  // when either the record or the value is missing.
+  std::optional<std::int32_t> ShownValueAt(std::size_t k) const {
+    const EdsRecord* record = EdsRecordAt(k);
+    const std::int32_t* value = PntParamAt(k);
+    if (record == nullptr || value == nullptr) return std::nullopt;
+    return *value == USE_DEFAULT_VALUE ? record->defaultValue : *value;
   }
 
   // The main window's share of the teardown, in its order.

@@ -21,14 +21,14 @@ RowModel BuildRowModel(const printerdata::PrinterCache& cache, std::size_t i) {
   row.b = Low8(cache.rowLists.OptionBaseAt(i).value_or(NO_OPTION_TEXT));
 
   const printerdata::EdsRecord* record = cache.EdsRecordAt(row.k);
-  const std::int32_t* current = cache.PntParamAt(row.k);
-  if (record == nullptr || current == nullptr) return row;
+  const std::optional<std::int32_t> shown = cache.ShownValueAt(row.k);
+  if (record == nullptr || !shown) return row;
 
   row.hasParameter = true;
   row.lowerBound = record->lowerBound;
   row.upperBound = record->upperBound;
-  row.currentValue = *current;
-  row.shownValue = *current == printerdata::USE_DEFAULT_VALUE ? record->defaultValue : *current;
+  row.currentValue = *cache.PntParamAt(row.k);
+  row.shownValue = *shown;
   row.firstValue = row.lowerBound;
   if (row.upperBound < row.lowerBound) return row;
 

@@ -6,18 +6,17 @@ bool ApplyRowSelections(printerdata::PrinterCache& cache, std::span<const RowSel
   bool changed = false;
   for (const RowSelection& entry : rows) {
     const printerdata::EdsRecord* record = cache.EdsRecordAt(entry.row.edsIndex);
-    std::int32_t* value = cache.PntParamAt(entry.row.edsIndex);
-    if (record == nullptr || value == nullptr) continue;
+    const std::optional<std::int32_t> shown = cache.ShownValueAt(entry.row.edsIndex);
+    if (record == nullptr || !shown) continue;
     if (entry.selection < 0 || static_cast<std::uint32_t>(entry.selection) >= entry.row.choiceCount) continue;
 
-    const std::int32_t shown = *value == printerdata::USE_DEFAULT_VALUE ? record->defaultValue : *value;
     // 64-bit: a shown value far from the first offered one is no index, and must not wrap into one.
     const std::int64_t chosen = std::int64_t{entry.row.firstValue} + entry.selection;
     // Rows come from the row model, which offers only values within the bounds; a row from
     // anywhere else still cannot make the printer receive one outside them.
     if (chosen < record->lowerBound || chosen > record->upperBound) continue;
-    if (chosen == shown) continue;
-    *value = static_cast<std::int32_t>(chosen);
+    if (chosen == *shown) continue;
+    *cache.PntParamAt(entry.row.edsIndex) = static_cast<std::int32_t>(chosen);
     changed = true;
   }
   return changed;

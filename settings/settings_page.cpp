@@ -1,89 +1,85 @@
 #include "settings/settings_page.h"
 
-#include "app/resource_ids.h"
 #include "printerdata/parameter_tables.h"
 #include "printerdata/text_queries.h"
-#include "settings/row_layout.h"
 #include "settings/row_model.h"
 
 namespace settings {
 namespace {
 
+using prompts::StartupStep;
 
-void FillDropDown(printer_link::PortLibrary& port, ui::WindowOps& page, ui::ControlId id, const RowModel& row) {
-  // From the top value down, each at position 0, leaves the list in ascending order.
+std::vector<SettingChoice> ReadChoices(printer_link::PortLibrary& port, const RowModel& row) {
+  // Asked from the top value down, as the page has always asked for them.
+  std::vector<SettingChoice> choices(row.choiceCount);
   for (std::uint32_t j = row.choiceCount; j-- > 0;) {
     const std::int32_t value = row.ChoiceValue(j);
-    std::u16string text;
-    if (row.UsesOptionTexts()) {
-      // A text that did not come back still needs its item, or every later index would
-      // stand for the wrong value; its number says which value it is.
-      text = printerdata::ReadOptionText(port, OptionTextNumber(row.b, value)).text.value_or(DecimalText(value));
-    } else {
-      text = DecimalText(value);
-    }
-    page.ComboInsert(id, 0, text);
+    // A text that did not come back still needs its item, or every later index would stand
+    // for the wrong value; its number says which value it is.
+    choices[j] = {value, row.UsesOptionTexts()
+                             ? printerdata::ReadOptionText(port, OptionTextNumber(row.b, value)).text.value_or(DecimalText(value))
+                             : DecimalText(value)};
   }
-  if (row.selection) page.ComboSetCurSel(id, *row.selection);
+  return choices;
 }
 
-void NoticeAndClose(ui::WindowOps& mainWindow, const std::function<void()>& closeWithOk) {
-  mainWindow.AppMessage(SETTINGS_CHANGED_NOTICE);
-  closeWithOk();
-}
+void Notice(printer_link::PortLibrary& port) { port.Prompts().SettingsChanged(SETTINGS_CHANGED_NOTICE); }
 
 }  // namespace
 
-void BuildSettingsRows(printer_link::PortLibrary& port, printerdata::PrinterCache& cache, ui::WindowOps& page,
-                       std::vector<BuiltRow>& rows) {
+std::optional<std::vector<SettingsRow>> BuildSettingsRows(printer_link::PortLibrary& port,
+                                                          printerdata::PrinterCache& cache) {
+  prompts::Prompts& prompts = port.Prompts();
+  if (!prompts.StartupReached({StartupStep::RowLists})) return std::nullopt;
   printerdata::StartParamRead(port);
   printerdata::ReadRowList(port, cache, 0);
   printerdata::ReadRowList(port, cache, 1);
 
   const std::size_t n = SettingsRowCount(cache.rowLists);
-  const RowLayout layout = ScaledRowLayout(page.Dpi());
-  const ui::FontDesc labelFont = RowLabelFont(layout);
+  const int total = static_cast<int>(n);
+  std::vector<SettingsRow> rows(n);
   for (std::size_t i = 0; i < n; ++i) {
-    const std::u16string text = LabelText(printerdata::ReadItemName(port, static_cast<std::int32_t>(i)).text);
-    page.CreateLabel(RowRectsAt(layout, i).label, ROW_LABEL_STYLE, text, labelFont);
+    if (!prompts.StartupReached({StartupStep::ItemNames, static_cast<int>(i), total})) return std::nullopt;
+    rows[i].name = printerdata::ReadItemName(port, static_cast<std::int32_t>(i)).text;
+    rows[i].label = LabelText(rows[i].name);
   }
-  rows.clear();
   for (std::size_t i = 0; i < n; ++i) {
-    const ui::ControlId id = DropDownId(i);
-    page.CreateDropDown(id, RowRectsAt(layout, i).dropDown, ROW_DROPDOWN_STYLE);
-    page.ComboSetDroppedHeight(id, layout.droppedHeight);
-    page.ComboSetItemHeight(id, layout.itemHeight);
-    const RowModel row = BuildRowModel(cache, i);
-    rows.push_back({row.k, row.firstValue, row.choiceCount});
-    FillDropDown(port, page, id, row);
+    if (!prompts.StartupReached({StartupStep::OptionTexts, static_cast<int>(i), total})) return std::nullopt;
+    const RowModel model = BuildRowModel(cache, i);
+    rows[i].built = {model.k, model.firstValue, model.choiceCount};
+    rows[i].selection = model.selection;
+    rows[i].choices = ReadChoices(port, model);
   }
+  return rows;
 }
 
-void SaveSettings(printer_link::PortLibrary& port, printerdata::PrinterCache& cache, const std::vector<BuiltRow>& rows,
-                  ui::WindowOps& mainWindow, ui::WindowOps& page, const std::function<void()>& closeWithOk) {
-  mainWindow.Enable(IDC_SAVE, false);
-  std::vector<RowSelection> selections;
-  for (std::size_t i = 0; i < rows.size(); ++i) selections.push_back({rows[i], page.ComboGetCurSel(DropDownId(i))});
-  if (!ApplyRowSelections(cache, selections) || !cache.pntParams) {
-    mainWindow.Enable(IDC_SAVE, true);
-    return;
+SaveOutcome SaveSettings(printer_link::PortLibrary& port, printerdata::PrinterCache& cache,
+                         std::span<const BuiltRow> rows, std::span<const int> selections) {
+  prompts::Prompts& prompts = port.Prompts();
+  prompts.CommandAvailable(prompts::Command::SaveSettings, false);
+  std::vector<RowSelection> chosen;
+  for (std::size_t i = 0; i < rows.size(); ++i) chosen.push_back({rows[i], i < selections.size() ? selections[i] : -1});
+  if (!ApplyRowSelections(cache, chosen) || !cache.pntParams) {
+    prompts.CommandAvailable(prompts::Command::SaveSettings, true);
+    return SaveOutcome::Unchanged;
   }
   port.ControlThenWrite(printer_link::CTRL_SAVE_PARAMS, printer_link::ParameterBlock(*cache.pntParams));
-  mainWindow.Enable(IDC_SAVE, true);
-  NoticeAndClose(mainWindow, closeWithOk);
+  prompts.CommandAvailable(prompts::Command::SaveSettings, true);
+  Notice(port);
+  return SaveOutcome::Sent;
 }
 
-void RestoreDefaults(printer_link::PortLibrary& port, ui::WindowOps& mainWindow,
-                     const std::function<void()>& closeWithOk) {
-  mainWindow.Enable(IDC_RESTORE_DEFAULTS, false);
-  const ui::Answer answer = mainWindow.OwnedMessage(RESTORE_QUESTION, RESTORE_CAPTION, ui::Buttons::YesNo, ui::Icon::None);
-  if (answer != ui::Answer::Yes) {
-    mainWindow.Enable(IDC_RESTORE_DEFAULTS, true);
-    return;
+RestoreOutcome RestoreDefaults(printer_link::PortLibrary& port) {
+  prompts::Prompts& prompts = port.Prompts();
+  prompts.CommandAvailable(prompts::Command::RestoreDefaults, false);
+  if (!prompts.ConfirmRestoreDefaults(RESTORE_QUESTION, RESTORE_CAPTION)) {
+    prompts.CommandAvailable(prompts::Command::RestoreDefaults, true);
+    return RestoreOutcome::Declined;
   }
   port.Control(printer_link::CTRL_RESTORE_DEFAULTS);
-  mainWindow.Enable(IDC_RESTORE_DEFAULTS, true);
-  NoticeAndClose(mainWindow, closeWithOk);
+  prompts.CommandAvailable(prompts::Command::RestoreDefaults, true);
+  Notice(port);
+  return RestoreOutcome::Sent;
 }
 
 }  // namespace settings

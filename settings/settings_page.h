@@ -1,14 +1,16 @@
-// The settings page's rows, and the main window's Save and Restore defaults that act on them.
+// The settings page's rows, and Save and Restore defaults that act on them. The rows are
+// values; a face lays them out and reads back which choice each row holds.
 #pragma once
 
-#include <functional>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
 #include <vector>
 
-#include "app/resource_ids.h"
 #include "link/port_library.h"
 #include "printerdata/printer_cache.h"
 #include "settings/save_comparison.h"
-#include "ui/window_ops.h"
 
 namespace settings {
 
@@ -16,19 +18,37 @@ inline constexpr char16_t SETTINGS_CHANGED_NOTICE[] = u"成功修改打印机设
 inline constexpr char16_t RESTORE_QUESTION[] = u"请确认是否恢复出厂默认值!";
 inline constexpr char16_t RESTORE_CAPTION[] = u"恢复出厂默认值提示!";
 
-// The drop-down of row `row`.
-inline ui::ControlId DropDownId(std::size_t row) { return ROW_DROPDOWN_ID_BASE + static_cast<int>(row); }
+struct SettingChoice {
+  std::int32_t value = 0;
+  std::u16string text;
+  friend bool operator==(const SettingChoice&, const SettingChoice&) = default;
+};
 
-// Reads the row lists and builds one label and drop-down per row on `page`; `rows` receives
-// what Save needs of each row built, in row order.
-void BuildSettingsRows(printer_link::PortLibrary& port, printerdata::PrinterCache& cache, ui::WindowOps& page,
-                       std::vector<BuiltRow>& rows);
+struct SettingsRow {
+  std::optional<std::u16string> name;  // the item name; none when it did not come back
+  std::u16string label;                // the name with its colon, as the page shows it
+  BuiltRow built;                      // the parameter and the values offered
+  std::vector<SettingChoice> choices;  // ascending, built.firstValue on
+  std::optional<int> selection;        // the shown value among the choices
+};
 
-// Both end, when they acted, with the notice and `closeWithOk`. `mainWindow` holds the buttons
-// and shows the boxes; `page` holds the drop-downs.
-void SaveSettings(printer_link::PortLibrary& port, printerdata::PrinterCache& cache, const std::vector<BuiltRow>& rows,
-                  ui::WindowOps& mainWindow, ui::WindowOps& page, const std::function<void()>& closeWithOk);
-void RestoreDefaults(printer_link::PortLibrary& port, ui::WindowOps& mainWindow,
-                     const std::function<void()>& closeWithOk);
+// Sends CTRL_PARAM_READ_START, reads the row lists, one item name per row and the option texts
+// of each row. Tells the prompts before each step and row; none when they stop it there.
+std::optional<std::vector<SettingsRow>> BuildSettingsRows(printer_link::PortLibrary& port,
+                                                          printerdata::PrinterCache& cache);
+
+enum class SaveOutcome {
+  Unchanged,  // no row differs from its parameter: nothing was sent
+  Sent,       // CTRL_SAVE_PARAMS and the whole block went out; the notice was given
+};
+// `selections` holds each row's chosen index, -1 for none, in row order.
+SaveOutcome SaveSettings(printer_link::PortLibrary& port, printerdata::PrinterCache& cache,
+                         std::span<const BuiltRow> rows, std::span<const int> selections);
+
+enum class RestoreOutcome {
+  Declined,  // the person said no: nothing was sent
+  Sent,      // CTRL_RESTORE_DEFAULTS went out; the notice was given
+};
+RestoreOutcome RestoreDefaults(printer_link::PortLibrary& port);
 
 }  // namespace settings

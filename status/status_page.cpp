@@ -1,75 +1,71 @@
 #include "status/status_page.h"
 
 #include <algorithm>
+#include <bit>
 
-#include "app/resource_ids.h"
 #include "link/frames.h"
 #include "status/status_report.h"
-#include "status/status_words.h"
 
 namespace printer_status {
-namespace {
 
-constexpr ui::ControlId SENSOR_EDITS[] = {IDC_SENSOR_DRUM, IDC_SENSOR_FEED, IDC_SENSOR_EXIT1, IDC_SENSOR_EXIT2};
+RefreshOutcome RefreshStatus(const StatusContext& context, StatusFace& face) {
+  prompts::Prompts& prompts = context.port.Prompts();
+  prompts.CommandAvailable(prompts::Command::RefreshStatus, false);
+  // Without the parameter values start-up never finished; refreshing stays unavailable.
+  if (!context.cache.pntParams) return RefreshOutcome::NeverStarted;
 
-// This printer has none of these sensors; each label is hidden together with its value.
-constexpr ui::ControlId UNUSED_SENSOR_ROWS[] = {
-    IDC_LABEL_DOT_MATRIX, IDC_VALUE_DOT_MATRIX, IDC_LABEL_LASER, IDC_VALUE_LASER,
-    IDC_LABEL_HEAT_ROLLER, IDC_VALUE_HEAT_ROLLER, IDC_LABEL_TRANSFER_ROLLER, IDC_VALUE_TRANSFER_ROLLER,
-    IDC_LABEL_CPU, IDC_VALUE_CPU, IDC_LABEL_24V, IDC_VALUE_24V,
-};
+  const printer_link::QueryOutcome outcome = context.port.Query(printer_link::QUERY_STATUS_WORDS);
+  if (outcome.state == printer_link::PortState::Open) StoreStatusReply(context.cache, outcome.reply.bytes);
 
-}  // namespace
-
-void RefreshStatus(const StatusPage& page) {
-  page.window.Enable(IDC_REFRESH_STATUS, false);
-  // Without the parameter values start-up never finished; the button stays grey for good.
-  if (!page.cache.pntParams) return;
-
-  const printer_link::QueryOutcome outcome = page.port.Query(printer_link::QUERY_STATUS_WORDS);
-  if (outcome.state == printer_link::PortState::Open) StoreStatusReply(page.cache, outcome.reply.bytes);
-
-  // A failed query still redraws the views from the words an earlier one stored.
-  if (page.cache.statusWords) {
-    ShowStatusReport(page);
-    ShowTonerReport(page);
-    UpdateSensorPanel(page);
-    page.window.Show(IDC_ADDRESS_EDIT, false);
-    page.window.Show(IDC_ADDRESS_VALUE, false);
-    page.window.Show(IDC_ADDRESS_FRAME, false);
+  RefreshOutcome result = RefreshOutcome::NothingToShow;
+  if (context.cache.statusWords) {
+    face.DrawStatusReport(*ShowStatusReport(context));
+    face.DrawTonerReport(*ShowTonerReport(context));
+    face.DrawSensorPanel(*UpdateSensorPanel(context));
+    result = RefreshOutcome::Drawn;
   }
-  page.window.Enable(IDC_REFRESH_STATUS, true);
+  prompts.CommandAvailable(prompts::Command::RefreshStatus, true);
+  return result;
 }
 
-void ShowStatusReport(const StatusPage& page) {
-  if (!page.cache.statusWords) return;
-  const printerdata::StatusWordStore& words = *page.cache.statusWords;
+std::optional<StatusReportView> ShowStatusReport(const StatusContext& context) {
+  if (!context.cache.statusWords) return std::nullopt;
+  StatusReportView view;
+  view.words = *context.cache.statusWords;
+  view.wordCount = context.cache.statusWordCount;
 
-  const printer_link::QueryOutcome firmware = page.port.Query(printer_link::QUERY_FIRMWARE_VERSION);
-  // Without an answer the caption keeps the last firmware version shown.
+  const printer_link::QueryOutcome firmware = context.port.Query(printer_link::QUERY_FIRMWARE_VERSION);
   if (firmware.state == printer_link::PortState::Open) {
-    page.window.SetText(IDC_STATUS_FRAME, BuildFirmwareCaption(FirmwareVersionText(firmware.reply.bytes), words,
-                                                               page.cache.statusWordCount));
+    view.firmwareCaption = BuildFirmwareCaption(FirmwareVersionText(firmware.reply.bytes), view.words, view.wordCount);
   }
 
-  page.cache.printerId = {};
-  const printer_link::QueryOutcome id = page.port.Query(printer_link::QUERY_PRINTER_ID);
-  if (id.state == printer_link::PortState::Open) {
-    const std::size_t length = std::min(id.reply.bytes.size(), sizeof(printerdata::PrinterId));
-    for (std::size_t i = 0; i < length; ++i) {
-      page.cache.printerId[i / 4] |= std::uint32_t{id.reply.bytes[i]} << (8 * (i % 4));
-    }
+  printerdata::PrinterId& id = context.cache.printerId;
+  id = {};
+  const printer_link::QueryOutcome reply = context.port.Query(printer_link::QUERY_PRINTER_ID);
+  if (reply.state == printer_link::PortState::Open) {
+    const std::size_t length = std::min(reply.reply.bytes.size(), sizeof(printerdata::PrinterId));
+    for (std::size_t i = 0; i < length; ++i) id[i / 4] |= std::uint32_t{reply.reply.bytes[i]} << (8 * (i % 4));
   }
+  view.id = id;
 
-  page.window.Enable(IDC_STATUS_TEXT, true);
-  page.window.SetText(IDC_STATUS_TEXT, BuildStatusText(words, page.cache.statusWordCount, page.cache.printerId));
+  view.faultBits = ReportedFaultBits(view.words, view.wordCount);
+  for (const FaultEntry& fault : FaultTable()) {
+    if ((view.faultBits & fault.mask) != 0) view.faults.push_back({std::countr_zero(fault.mask), FaultMessage(fault, view.words)});
+  }
+  view.totalPages = view.words[WORD_TOTAL_PAGES];
+  view.genuinePages = view.words[WORD_GENUINE_PAGES];
+  view.statusText = BuildStatusText(view.words, view.wordCount, view.id);
+  return view;
 }
 
-void UpdateSensorPanel(const StatusPage& page) {
-  if (!page.cache.statusWords) return;
-  const auto texts = SensorTexts((*page.cache.statusWords)[WORD_SENSORS]);
-  for (std::size_t i = 0; i < texts.size(); ++i) page.window.SetText(SENSOR_EDITS[i], texts[i]);
-  for (const ui::ControlId id : UNUSED_SENSOR_ROWS) page.window.Show(id, false);
+std::optional<SensorPanelView> UpdateSensorPanel(const StatusContext& context) {
+  if (!context.cache.statusWords) return std::nullopt;
+  return SensorPanel((*context.cache.statusWords)[WORD_SENSORS]);
+}
+
+void SendPrinterAction(printer_link::PortLibrary& port, std::uint32_t action) {
+  // Neither command is confirmed or reported; the user sees the printer's reaction itself.
+  port.Control(printer_link::CTRL_PRINTER_ACTION(action));
 }
 
 }  // namespace printer_status

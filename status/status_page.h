@@ -1,38 +1,95 @@
-// The status page's operations: each runs its printer requests through the port library and
-// writes the page's controls through its window operations, drawing what it shows from the
-// printer cache.
+// The status operations: each runs its printer requests through the port library and hands
+// what there is to show to a face as values. The face draws each part as it arrives, so a
+// window shows the status report before the toner report's boxes, as a refresh reads them.
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "link/port_library.h"
 #include "printerdata/printer_cache.h"
-#include "ui/window_ops.h"
+#include "status/status_words.h"
+#include "status/toner_report.h"
 
 namespace printer_status {
 
-struct StatusPage {
-  printer_link::PortLibrary& port;
-  ui::WindowOps& window;  // the status page's own window
+struct StatusContext {
+  printer_link::PortLibrary& port;  // its prompts are told what a person must know
   printerdata::PrinterCache& cache;
 };
 
-// Reads the status words and redraws the status report, the toner report and the sensor
-// panel from them. Does nothing but grey out the refresh button, for good, when the
-// parameter values were never read.
-void RefreshStatus(const StatusPage& page);
+struct FaultView {
+  int bit = 0;  // of status word 2
+  std::u16string message;  // with its placeholders filled, ending in a line break
+  friend bool operator==(const FaultView&, const FaultView&) = default;
+};
 
-// Both return at once while no status query has been answered.
-void ShowStatusReport(const StatusPage& page);
-void ShowTonerReport(const StatusPage& page);
+// The status report: the firmware caption and the status text, and the figures they show.
+struct StatusReportView {
+  // None when the firmware query got no answer: the caption shown before stays.
+  std::optional<std::u16string> firmwareCaption;
+  std::u16string statusText;
+  printerdata::StatusWordStore words{};
+  std::int32_t wordCount = 0;
+  std::uint32_t faultBits = 0;   // 0 when the reply did not reach word 2
+  std::vector<FaultView> faults;  // the set bits that have a message, in the report's order
+  printerdata::PrinterId id{};
+  std::int32_t totalPages = 0;
+  std::int32_t genuinePages = 0;
+};
 
-void UpdateSensorPanel(const StatusPage& page);
+// The whole status as one refresh shows it.
+struct StatusView {
+  StatusReportView report;
+  TonerView toner;
+  SensorPanelView sensors;
+};
 
-// Shows the diagnostic box for record z when its check value does not match. True for z = 1
-// to 3 whatever the outcome, false for any other z.
-bool CheckTonerChipRecord(const StatusPage& page, int z);
+// Where a refresh hands its parts, in this order.
+class StatusFace {
+ public:
+  virtual ~StatusFace() = default;
+  virtual void DrawStatusReport(const StatusReportView& view) = 0;
+  virtual void DrawTonerReport(const TonerView& view) = 0;
+  virtual void DrawSensorPanel(const SensorPanelView& view) = 0;
+};
 
-// Sends CTRL_PRINTER_ACTION; reports nothing but a missing library.
+// Keeps the parts of one refresh, for a face that shows the status as a whole.
+class CollectedStatus final : public StatusFace {
+ public:
+  StatusView view;
+  bool drawn = false;  // all three parts arrived
+
+  void DrawStatusReport(const StatusReportView& report) override { view.report = report; }
+  void DrawTonerReport(const TonerView& toner) override { view.toner = toner; }
+  void DrawSensorPanel(const SensorPanelView& sensors) override {
+    view.sensors = sensors;
+    drawn = true;
+  }
+};
+
+enum class RefreshOutcome {
+  NeverStarted,  // start-up never read the parameter values: refreshing stays unavailable for good
+  NothingToShow,  // no status query has been answered yet
+  Drawn,          // the views were drawn from the stored words, the latest reply or an earlier one
+};
+
+// Reads the status words and hands the status report, the toner report and the sensor panel
+// to `face`. A failed query still redraws the views from the words an earlier one stored.
+RefreshOutcome RefreshStatus(const StatusContext& context, StatusFace& face);
+
+// Each is none while no status query has been answered. The first two make their own queries.
+std::optional<StatusReportView> ShowStatusReport(const StatusContext& context);
+std::optional<TonerView> ShowTonerReport(const StatusContext& context);
+std::optional<SensorPanelView> UpdateSensorPanel(const StatusContext& context);
+
+// Tells the prompts when record z fails its check. True for z = 1 to 3 whatever the outcome,
+// false for any other z.
+bool CheckTonerChipRecord(const StatusContext& context, int z);
+
+// Sends CTRL_PRINTER_ACTION; nothing is reported but a missing library.
 void SendPrinterAction(printer_link::PortLibrary& port, std::uint32_t action);
 
 }  // namespace printer_status

@@ -54,7 +54,8 @@ std::uint32_t ReportedFaultBits(const printerdata::StatusWordStore& words, std::
 }
 
 std::u16string FirmwareVersionText(std::span<const std::uint8_t> reply) {
-  constexpr std::size_t MAX_TEXT_BYTES = 511;
+  // The last byte of the reply buffer is kept for the terminator.
+  constexpr std::size_t MAX_TEXT_BYTES = printer_link::QUERY_FIRMWARE_VERSION.capacity - 1;
   return printerdata::DecodePrinterText(reply.first(std::min(reply.size(), MAX_TEXT_BYTES))).value_or(u"");
 }
 

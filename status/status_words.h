@@ -26,7 +26,6 @@ inline constexpr std::size_t WORD_TOTAL_PAGES = 17;
 inline constexpr std::size_t WORD_GENUINE_PAGES = 18;
 inline constexpr std::size_t WORD_CHIP_NAME_BASE = 19;
 
-inline constexpr std::size_t STATUS_REPLY_CAPACITY = printerdata::STATUS_WORD_CAPACITY * 4;
 
 // Applies one answered status query. The store is created zero-filled by the first one, so
 // words that no reply has delivered yet read as 0. Bytes past the store's 80 are never taken,
@@ -37,7 +36,16 @@ void StoreStatusReply(printerdata::PrinterCache& cache, std::span<const std::uin
 inline constexpr int FIRST_SENSOR_BIT = 12;
 inline constexpr std::array<std::u16string_view, 4> SENSOR_LABELS{u"硒鼓", u"进纸", u"出纸1", u"出纸2"};
 
-// The texts of the four sensor edits, in the order 1018, 1019, 1020, 1021.
-std::array<std::u16string, 4> SensorTexts(std::int32_t word0);
+struct SensorView {
+  std::u16string_view label;
+  int bit = 0;  // of word 0
+  bool set = false;
+  std::u16string text;
+  friend bool operator==(const SensorView&, const SensorView&) = default;
+};
+using SensorPanelView = std::array<SensorView, SENSOR_LABELS.size()>;
+
+// The four sensors in the panel's order: cartridge, feed, exit 1, exit 2.
+SensorPanelView SensorPanel(std::int32_t word0);
 
 }  // namespace printer_status

@@ -113,9 +113,15 @@ TonerView BuildTonerReport(const printerdata::TonerChipRecords& records, const p
 
   TonerView view;
   view.lifeWarning = TonerLifeWarning(words);
+  view.counters = counters;
+  view.pagesLeft = view.lifeWarning ? 0 : yield - counters.PagesUsed();
+  view.cartridgeLetter = letter;
+  view.chipNumber = ChipNumber(records);
+  view.label = label;
+  for (int z = 1; z <= static_cast<int>(view.chipChecks.size()); ++z) view.chipChecks[z - 1] = *CheckChipRecord(records, z);
   view.barMaximum = yield;
   if (counters.tonerState == 0) {
-    view.barPosition = view.lifeWarning ? 0 : yield - counters.PagesUsed();
+    view.barPosition = view.pagesLeft;
     view.report = Format(u"%s\r\n硒鼓芯片:%s\r\n硒鼓%c\r\n已打印:%d页\r\n其它已打印:%d页",
                          {label, chip, letter, printedA4, printedA5});
     view.caption = Format(u"硒鼓%c 打印量:%d页A4", {letter, yield});

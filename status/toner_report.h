@@ -2,6 +2,7 @@
 // warning and life bar drawn from the records and the cartridge counters of the status words.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -55,11 +56,20 @@ std::u16string ChipLabel(const printerdata::TonerChipRecords& records);
 bool TonerLifeWarning(const printerdata::StatusWordStore& words);
 
 struct TonerView {
-  std::u16string report;   // edit 1011
-  std::u16string caption;  // group box 1005
+  std::u16string report;   // the report text
+  std::u16string caption;  // the report's frame
   bool lifeWarning = false;
   std::int32_t barMaximum = 0;  // the bar runs from 0
   std::int32_t barPosition = 0;
+
+  // What the texts are made of, for faces that show figures rather than the texts.
+  TonerCounters counters;
+  // Pages the cartridge has left before its rated life; 0 once it has reached it.
+  std::int32_t pagesLeft = 0;
+  char16_t cartridgeLetter = u' ';
+  std::uint16_t chipNumber = 0;
+  std::u16string label;
+  std::array<ChipRecordCheck, printerdata::TONER_RECORD_COUNT> chipChecks{};
 };
 
 // `chipName` is used only when chipNameBase is not 0; when it is none there as well, the chip

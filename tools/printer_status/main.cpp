@@ -15,10 +15,21 @@
 
 namespace {
 
-// Boxes the window would show become lines on standard error.
-class StderrMessages final : public ui::MessageSink {
+// What the window would say in a box becomes a line on standard error. The life warning is in
+// the report itself, and the tool neither saves nor restores anything.
+class StderrPrompts final : public prompts::Prompts {
  public:
-  void AppMessage(std::u16string_view text) override { platform::WriteStderr(base::ToUtf8(text) + "\n"); }
+  void LibraryMissing(std::u16string_view message, std::string_view) override { Line(message); }
+  void DescriptionDiagnostic(std::u16string_view message) override { Line(message); }
+  void ChipRecordDiagnostic(std::u16string_view message) override { Line(message); }
+  void TonerLifeWarning(std::u16string_view) override {}
+  void SettingsChanged(std::u16string_view notice) override { Line(notice); }
+  bool ConfirmRestoreDefaults(std::u16string_view, std::u16string_view) override { return false; }
+  void CommandAvailable(prompts::Command, bool) override {}
+  bool StartupReached(const prompts::StartupProgress&) override { return true; }
+
+ private:
+  static void Line(std::u16string_view text) { platform::WriteStderr(base::ToUtf8(text) + "\n"); }
 };
 
 }  // namespace
@@ -36,14 +47,13 @@ int main(int argc, char** argv) {
     return printer_tool::EXIT_OK;
   }
 
-  StderrMessages messages;
+  StderrPrompts prompts;
   const std::unique_ptr<platform::LibraryLoader> loader = platform::MakeSystemLibraryLoader();
-  printer_link::PortLibrary port(*loader, messages);
+  printer_link::PortLibrary port(*loader, prompts);
   printerdata::PrinterCache cache;
-  printer_tool::HeadlessPage page(messages);
-  const printer_tool::Reading reading = printer_tool::ReadPrinter(port, cache, page, options.settings);
+  const printer_tool::Reading reading = printer_tool::ReadPrinter(port, cache, options.settings);
 
-  const printer_tool::PrinterReport report{reading, cache, page, options.settings};
+  const printer_tool::PrinterReport report{reading, options.settings};
   switch (options.format) {
     case printer_tool::OutputFormat::Text:
       platform::WriteStdout(printer_tool::TextReport(report));

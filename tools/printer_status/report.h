@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "printerdata/printer_cache.h"
 #include "tools/printer_status/read_cycle.h"
 
 namespace printer_tool {
@@ -13,8 +12,6 @@ enum ExitCode : int { EXIT_OK = 0, EXIT_WARNING = 1, EXIT_CRITICAL = 2, EXIT_UNK
 
 struct PrinterReport {
   const Reading& reading;
-  const printerdata::PrinterCache& cache;
-  const HeadlessPage& page;
   bool withSettings = false;
 };
 

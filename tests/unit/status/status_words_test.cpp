@@ -77,7 +77,7 @@ TEST(StoreStatusReply, FirstReplyCreatesAStoreOfZeros) {
   EXPECT_EQ(empty.statusWordCount, 0);
 }
 
-TEST(SensorTexts, EachOfBits12To15DrivesOneEdit) {
+TEST(SensorPanel, EachOfBits12To15DrivesOneSensor) {
   const struct {
     std::uint32_t word0;
     std::array<const char16_t*, 4> texts;
@@ -91,10 +91,13 @@ TEST(SensorTexts, EachOfBits12To15DrivesOneEdit) {
       {0x8000, {u"有硒鼓,无纸", u"无纸", u"无纸", u"有纸"}},
   };
   for (const auto& c : cases) {
-    const auto texts = SensorTexts(static_cast<std::int32_t>(c.word0));
+    const SensorPanelView panel = SensorPanel(static_cast<std::int32_t>(c.word0));
     for (std::size_t i = 0; i < 4; ++i) {
-      EXPECT_EQ(texts[i], c.texts[i]) << std::hex << "word 0 = 0x" << c.word0 << ", edit " << i << ": "
-                                      << testing_support::Utf8(texts[i]);
+      EXPECT_EQ(panel[i].text, c.texts[i]) << std::hex << "word 0 = 0x" << c.word0 << ", sensor " << i << ": "
+                                           << testing_support::Utf8(panel[i].text);
+      EXPECT_EQ(panel[i].label, SENSOR_LABELS[i]);
+      EXPECT_EQ(panel[i].bit, 12 + static_cast<int>(i));
+      EXPECT_EQ(panel[i].set, (c.word0 >> (12 + i) & 1u) != 0);
     }
   }
 }

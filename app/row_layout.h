@@ -7,7 +7,7 @@
 #include "ui/dpi.h"
 #include "ui/window_ops.h"
 
-namespace settings {
+namespace app {
 
 struct RowLayout {
   int firstRowBottom = 100;  // a row's rectangles end here; they start a label height above
@@ -60,4 +60,4 @@ inline ui::FontDesc RowLabelFont(const RowLayout& layout) {
   return ui::FontDesc{layout.labelFontHeight, 700, 0, 0x20, u"宋体"};
 }
 
-}  // namespace settings
+}  // namespace app
