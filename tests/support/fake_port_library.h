@@ -13,12 +13,12 @@
 #include <utility>
 #include <vector>
 
+#include "link/frames.h"
 #include "link/port_api.h"
 #include "platform/library_loader.h"
+#include "tests/support/bytes.h"
 
 namespace testing_support {
-
-using Bytes = std::vector<std::uint8_t>;
 
 struct FakeCall {
   std::string entryPoint;
@@ -51,6 +51,25 @@ class FakePrinter {
   // When set, each entry point's name is also appended here, so a test can interleave the
   // library's calls with its own records.
   std::vector<std::string>* log = nullptr;
+
+  // The printer's answer to `request`: these bytes, reported as `length` (by default as many
+  // as were delivered), with `result`.
+  void Answer(const printer_link::QueryRequest& request, Bytes bytes, std::optional<std::uint32_t> length = std::nullopt,
+              std::uint8_t result = 1) {
+    replies[FrameBytes(request)] = {std::move(bytes), length, result};
+  }
+
+  // Every call but the opens, as "UsbPrinterGetCmd 17 00 04".
+  std::vector<std::string> FramesSent() const {
+    std::vector<std::string> frames;
+    for (const FakeCall& call : calls) {
+      if (call.entryPoint != "OpenUSBPort") frames.push_back(call.entryPoint + " " + Hex(call.data));
+    }
+    return frames;
+  }
+
+  // Whether an operation holds the library now.
+  bool Loaded() const { return loads > releases; }
 
   std::vector<std::string> EntryPointsCalled() const {
     std::vector<std::string> names;
