@@ -6,8 +6,8 @@
 #include <fstream>
 
 #include "link/port_library.h"
-#include "tests/support/recording_window_ops.h"
 #include "tests/support/files.h"
+#include "tests/support/recording_prompts.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ class simLibrary : public ::testing::Test {
 
   printer_link::PortLibrary Port(const std::string& subfolder = "") {
     loader = platform::MakeFolderLibraryLoader((fs::path(simulatorFolder) / subfolder).string());
-    return printer_link::PortLibrary(*loader, window);
+    return printer_link::PortLibrary(*loader, prompts);
   }
 
   std::string Trace() const { return testing_support::ReadWholeFile(folder / "trace.txt"); }
@@ -45,7 +45,7 @@ class simLibrary : public ::testing::Test {
   std::string simulatorFolder;
   fs::path folder;
   std::unique_ptr<platform::LibraryLoader> loader;
-  testing_support::RecordingWindowOps window;
+  testing_support::RecordingPrompts prompts;
 };
 
 TEST_F(simLibrary, RefusedOpenSendsNothing) {
@@ -54,7 +54,7 @@ TEST_F(simLibrary, RefusedOpenSendsNothing) {
   EXPECT_EQ(port.Query(printer_link::QUERY_EDS_BLOB).state, PortState::Refused);
   EXPECT_EQ(port.Probe(), 0);
   EXPECT_EQ(Trace(), "OpenUSBPort -> 0\nOpenUSBPort -> 0\n");
-  EXPECT_TRUE(window.messages.empty());
+  EXPECT_TRUE(prompts.texts.empty());
 }
 
 TEST_F(simLibrary, OpenResultTwoCountsForTheProbeButNotForRequests) {
@@ -107,8 +107,7 @@ TEST_F(simLibrary, LibraryLackingAnEntryPointIsMissing) {
   UseScenario("");
   auto port = Port("without-PrinterWriteUsb");
   EXPECT_EQ(port.Query(printer_link::QUERY_EDS_BLOB).state, PortState::Missing);
-  ASSERT_EQ(window.messages.size(), 1U);
-  EXPECT_EQ(window.messages[0].text, printer_link::MISSING_LIBRARY_MESSAGE);
+  EXPECT_EQ(prompts.Told(), std::vector<std::string>{"LibraryMissing PrinterWriteUsb"});
   EXPECT_FALSE(fs::exists(folder / "trace.txt"));
 }
 

@@ -48,6 +48,8 @@ class RecordingPrompts : public prompts::Prompts {
   // "CommandAvailable <command> 0|1", "StartupReached <step> <done>/<total>"; with " (loaded)"
   // appended when a printer is given and held the library.
   std::vector<std::string> entries;
+  // The text of every message, warning, notice and question, in order: what boxes would show.
+  std::vector<std::u16string> texts;
   // Answers for the restore confirmation, in order; yes when none is left.
   std::deque<bool> confirmations;
   // StartupReached answers false from this many calls on; never when negative.
@@ -63,15 +65,16 @@ class RecordingPrompts : public prompts::Prompts {
     return told;
   }
 
-  void LibraryMissing(std::u16string_view, std::string_view missingEntryPoint) override {
+  void LibraryMissing(std::u16string_view message, std::string_view missingEntryPoint) override {
+    texts.emplace_back(message);
     Record("LibraryMissing " + std::string(missingEntryPoint));
   }
-  void DescriptionDiagnostic(std::u16string_view message) override { Record("DescriptionDiagnostic " + Utf8(message)); }
-  void ChipRecordDiagnostic(std::u16string_view message) override { Record("ChipRecordDiagnostic " + Utf8(message)); }
-  void TonerLifeWarning(std::u16string_view message) override { Record("TonerLifeWarning " + Utf8(message)); }
-  void SettingsChanged(std::u16string_view notice) override { Record("SettingsChanged " + Utf8(notice)); }
+  void DescriptionDiagnostic(std::u16string_view message) override { Told("DescriptionDiagnostic ", message); }
+  void ChipRecordDiagnostic(std::u16string_view message) override { Told("ChipRecordDiagnostic ", message); }
+  void TonerLifeWarning(std::u16string_view message) override { Told("TonerLifeWarning ", message); }
+  void SettingsChanged(std::u16string_view notice) override { Told("SettingsChanged ", notice); }
   bool ConfirmRestoreDefaults(std::u16string_view question, std::u16string_view) override {
-    Record("ConfirmRestoreDefaults " + Utf8(question));
+    Told("ConfirmRestoreDefaults ", question);
     if (confirmations.empty()) return true;
     const bool answer = confirmations.front();
     confirmations.pop_front();
@@ -87,6 +90,10 @@ class RecordingPrompts : public prompts::Prompts {
   }
 
  private:
+  void Told(const char* name, std::u16string_view text) {
+    texts.emplace_back(text);
+    Record(name + Utf8(text));
+  }
   void Record(std::string entry) {
     if (printer_ != nullptr && printer_->Loaded()) entry += " (loaded)";
     if (log_ != nullptr) log_->push_back(entry);

@@ -8,100 +8,26 @@
 #include <vector>
 
 #include "app/resource_ids.h"
+#include "app/window_prompts.h"
 #include "tests/support/fake_port_library.h"
-#include "tests/support/recording_window_ops.h"
-#include "tests/support/text.h"
+#include "tests/support/small_printer.h"
+#include "tests/unit/app/recording_shell.h"
 
 namespace {
 
+using testing_support::RecordingShell;
+using testing_support::RectText;
 using testing_support::Utf8;
-
-const char* PageName(app::Page page) { return page == app::Page::Status ? "status" : "settings"; }
-
-std::string RectText(ui::Rect r) {
-  return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
-         std::to_string(r.bottom);
-}
-
-class RecordingShell final : public app::MainWindowShell {
- public:
-  explicit RecordingShell(std::vector<std::string>& log) : log_(log) {}
-
-  bool hasSystemMenu = true;
-  std::u16string aboutString = u"关于 VarneskLaserPrinterStatusMonitor(&A)...";
-  ui::Rect tabClient{0, 0, 600, 500};
-  int pageContentWidth = 580;  // fits the page rectangle unless a test says otherwise
-  int dpi = 96;
-  bool visible[2] = {false, false};
-
-  bool HasSystemMenu() override {
-    log_.push_back("HasSystemMenu");
-    return hasSystemMenu;
-  }
-  std::u16string LoadResourceText(int id) override {
-    log_.push_back("LoadResourceText " + std::to_string(id));
-    return aboutString;
-  }
-  void AppendSystemMenuSeparator() override { log_.push_back("AppendSystemMenuSeparator"); }
-  void AppendSystemMenuItem(unsigned command, std::u16string_view text) override {
-    log_.push_back("AppendSystemMenuItem " + std::to_string(command) + " " + Utf8(text));
-  }
-  void SetIcons() override { log_.push_back("SetIcons"); }
-  void SetTitle(std::u16string_view title) override { log_.push_back("SetTitle " + Utf8(title)); }
-  ui::Rect TabClientRect() override {
-    log_.push_back("TabClientRect");
-    return tabClient;
-  }
-  int Dpi() override { return dpi; }
-  void InsertTab(int index, std::u16string_view text) override {
-    log_.push_back("InsertTab " + std::to_string(index) + " " + Utf8(text));
-  }
-  void CreatePage(app::Page page) override { log_.push_back(std::string("CreatePage ") + PageName(page)); }
-  int PageContentWidth(app::Page page) override {
-    log_.push_back(std::string("PageContentWidth ") + PageName(page));
-    return pageContentWidth;
-  }
-  void WidenWindow(int pixels) override {
-    log_.push_back("WidenWindow " + std::to_string(pixels));
-    tabClient.right += pixels;
-  }
-  void MovePage(app::Page page, ui::Rect rect) override {
-    log_.push_back(std::string("MovePage ") + PageName(page) + " " + RectText(rect));
-  }
-  void ShowPage(app::Page page, bool show) override {
-    visible[page == app::Page::Status ? 0 : 1] = show;
-    log_.push_back(std::string("ShowPage ") + PageName(page) + " " + (show ? "1" : "0"));
-  }
-  void SelectTab(int index) override { log_.push_back("SelectTab " + std::to_string(index)); }
-  void CloseWithOk() override { log_.push_back("CloseWithOk"); }
-  void RunAboutBox() override { log_.push_back("RunAboutBox"); }
-  void DefaultSystemCommand(unsigned command, std::intptr_t parameter) override {
-    log_.push_back("DefaultSystemCommand " + std::to_string(command) + " " + std::to_string(parameter));
-  }
-
- private:
-  std::vector<std::string>& log_;
-};
 
 class MainWindowLogicTest : public ::testing::Test {
  protected:
-  // One log for the shell, the port library and the start-up reads, so the order across all
-  // three can be compared in one go.
-  void SetUp() override { printer.log = &log; }
-
-  // Start-up reads that record themselves; ReadEdsBlob answers with blobResult.
-  app::StartupReads RecordingReads(int blobResult) {
-    app::StartupReads reads;
-    reads.readEdsBlob = [this, blobResult] {
-      log.push_back("ReadEdsBlob");
-      return blobResult;
-    };
-    reads.readEdsTable = [this] { log.push_back("ReadEdsTable"); };
-    reads.readPntParams = [this] { log.push_back("ReadPntParams"); };
-    reads.refreshStatus = [this] { log.push_back("RefreshStatus"); };
-    reads.buildSettingsRows = [this] { log.push_back("BuildSettingsRows"); };
-    return reads;
+  // One log for the shell and the port library, so the order across both can be compared.
+  MainWindowLogicTest() {
+    printer.log = &log;
+    testing_support::AnswerAsSmallPrinter(printer);
   }
+
+  startup::StartupResult Init() { return app::InitMainWindow(shell, port, cache, nullptr); }
 
   // The log from the first port-library call on.
   std::vector<std::string> LogAfterWindowSetUp() const {
@@ -111,13 +37,15 @@ class MainWindowLogicTest : public ::testing::Test {
 
   std::vector<std::string> log;
   testing_support::FakePrinter printer;
-  testing_support::RecordingWindowOps messages;
-  printer_link::PortLibrary port{printer.Loader(), messages};
   RecordingShell shell{log};
+  app::WindowPrompts prompts{shell};
+  printer_link::PortLibrary port{printer.Loader(), prompts};
+  printerdata::PrinterCache cache;
 };
 
 TEST_F(MainWindowLogicTest, InitMainWindowRunsEveryStepInOrder) {
-  EXPECT_TRUE(app::InitMainWindow(shell, port, RecordingReads(1)));
+  const startup::StartupResult result = Init();
+  EXPECT_EQ(result.outcome, startup::StartupOutcome::Complete);
 
   const std::vector<std::string> expected = {
       "HasSystemMenu",
@@ -138,21 +66,25 @@ TEST_F(MainWindowLogicTest, InitMainWindowRunsEveryStepInOrder) {
       "ShowPage settings 0",
       "SelectTab 0",
       "OpenUSBPort",
-      "ReadEdsBlob",
-      "ReadEdsTable",
-      "ReadPntParams",
-      "RefreshStatus",
-      "BuildSettingsRows",
   };
-  EXPECT_EQ(log, expected);
-  EXPECT_TRUE(messages.messages.empty());
+  // The window is laid out before the probe; the reads after it are the start-up sequence's.
+  EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + static_cast<std::ptrdiff_t>(expected.size())), expected);
+  EXPECT_EQ(printer.FramesSent().size(), 14u);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "CloseWithOk"), 0);
+  EXPECT_TRUE(shell.mainWindow.messages.empty());
+  EXPECT_EQ(shell.statusPage.texts[IDC_STATUS_FRAME], u"打印机固件版本:V1.08 b35") << "the first refresh is drawn";
+  ASSERT_EQ(shell.settingsPage.labels.size(), 1u) << "the rows are drawn on the settings page";
+  EXPECT_EQ(shell.settingsPage.labels[0].text, u"Density:");
+  EXPECT_EQ(shell.settingsPage.combos[ROW_DROPDOWN_ID_BASE].items,
+            (std::vector<std::u16string>{u"Level0", u"Level1", u"Level2"}));
+  EXPECT_EQ(shell.settingsPage.combos[ROW_DROPDOWN_ID_BASE].selection, 1);
 }
 
 TEST_F(MainWindowLogicTest, BothPagesTakeTheRectangleScaledForTheWindowsDpi) {
   // The tab control's client area as the program measures it at 192 DPI.
   shell.tabClient = {0, 0, 1186, 980};
   shell.dpi = 192;
-  app::InitMainWindow(shell, port, {});
+  Init();
   for (const char* page : {"status", "settings"}) {
     const std::string move = std::string("MovePage ") + page + " 8,40,1178,972";
     EXPECT_EQ(std::count(log.begin(), log.end(), move), 1) << move;
@@ -164,7 +96,7 @@ TEST_F(MainWindowLogicTest, WindowWidensWhereTheStatusPageWouldBeCutOff) {
   shell.tabClient = {0, 0, 1186, 980};
   shell.dpi = 192;
   shell.pageContentWidth = 1242;
-  app::InitMainWindow(shell, port, {});
+  Init();
   const auto widen = std::find(log.begin(), log.end(), "WidenWindow 72");
   ASSERT_NE(widen, log.end());
   EXPECT_EQ(*(widen + 1), "TabClientRect");
@@ -178,7 +110,7 @@ TEST_F(MainWindowLogicTest, WindowWidensWhereTheStatusPageWouldBeCutOff) {
   shell.tabClient = {0, 0, 600, 500};
   shell.dpi = 96;
   shell.pageContentWidth = 592;
-  app::InitMainWindow(shell, port, {});
+  Init();
   EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.starts_with("WidenWindow"); }), 0);
 }
 
@@ -192,7 +124,7 @@ TEST_F(MainWindowLogicTest, AboutItemNeedsSystemMenuAndText) {
     log.clear();
     shell.hasSystemMenu = c.hasSystemMenu;
     shell.aboutString = c.text;
-    app::InitMainWindow(shell, port, {});
+    Init();
     const bool appended = std::find(log.begin(), log.end(), "AppendSystemMenuSeparator") != log.end();
     EXPECT_EQ(appended, c.appended) << "system menu " << c.hasSystemMenu << ", text '" << Utf8(c.text) << "'";
     EXPECT_EQ(std::count(log.begin(), log.end(), "SetIcons"), 1);
@@ -201,38 +133,37 @@ TEST_F(MainWindowLogicTest, AboutItemNeedsSystemMenuAndText) {
 
 TEST_F(MainWindowLogicTest, MissingLibraryShowsOneMessageThenClosesWithOk) {
   printer.present = false;
-  app::InitMainWindow(shell, port, RecordingReads(1));
+  Init();
 
-  ASSERT_EQ(messages.messages.size(), 1u);
-  EXPECT_EQ(Utf8(messages.messages[0].text), "找不到VarneskDotPrinterUSBPort21.dll文件!");
-  EXPECT_TRUE(messages.messages[0].application);
+  ASSERT_EQ(shell.mainWindow.messages.size(), 1u);
+  EXPECT_EQ(Utf8(shell.mainWindow.messages[0].text), "找不到VarneskDotPrinterUSBPort21.dll文件!");
+  EXPECT_TRUE(shell.mainWindow.messages[0].application);
   EXPECT_EQ(LogAfterWindowSetUp(), std::vector<std::string>{"CloseWithOk"});
 }
 
 TEST_F(MainWindowLogicTest, RefusedProbeClosesSilently) {
   printer.openResult = 0;
-  app::InitMainWindow(shell, port, RecordingReads(1));
+  Init();
 
-  EXPECT_TRUE(messages.messages.empty());
+  EXPECT_TRUE(shell.mainWindow.messages.empty());
   EXPECT_EQ(LogAfterWindowSetUp(), (std::vector<std::string>{"OpenUSBPort", "CloseWithOk"}));
 }
 
-TEST_F(MainWindowLogicTest, StartupStopsAfterBlobReadThatIsNotOne) {
+TEST_F(MainWindowLogicTest, StartupStopsAfterBlobReadThatIsNotOneAndKeepsTheWindow) {
   // An open result of 2 passes the probe; ReadEdsBlob, which demands exactly 1, then fails.
   printer.openResult = 2;
-  for (int blobResult : {0, 2, -1}) {
-    log.clear();
-    app::InitMainWindow(shell, port, RecordingReads(blobResult));
-    EXPECT_EQ(LogAfterWindowSetUp(), (std::vector<std::string>{"OpenUSBPort", "ReadEdsBlob"})) << blobResult;
-    EXPECT_TRUE(shell.visible[0]);
-    EXPECT_FALSE(shell.visible[1]);
-  }
-  EXPECT_TRUE(messages.messages.empty());
-}
-
-TEST_F(MainWindowLogicTest, OpenPortWithoutReadsKeepsTheWindow) {
-  app::InitMainWindow(shell, port, {});
-  EXPECT_EQ(LogAfterWindowSetUp(), std::vector<std::string>{"OpenUSBPort"});
+  Init();
+  EXPECT_EQ(LogAfterWindowSetUp(), (std::vector<std::string>{"OpenUSBPort", "OpenUSBPort"}));
+  // The blob answered with result 2.
+  log.clear();
+  printer.openResult = 1;
+  printer.Answer(printer_link::QUERY_EDS_BLOB, testing_support::Bytes(4, 0), std::nullopt, 2);
+  Init();
+  EXPECT_EQ(LogAfterWindowSetUp(), (std::vector<std::string>{"OpenUSBPort", "OpenUSBPort", "UsbPrinterGetCmd"}));
+  EXPECT_TRUE(shell.visible[0]);
+  EXPECT_FALSE(shell.visible[1]);
+  EXPECT_TRUE(shell.settingsPage.labels.empty());
+  EXPECT_TRUE(shell.statusPage.calls.empty()) << "the pages keep their initial state";
 }
 
 TEST_F(MainWindowLogicTest, SelectPageShowsOnlyTheChosenPage) {

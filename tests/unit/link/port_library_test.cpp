@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/fake_port_library.h"
-#include "tests/support/recording_window_ops.h"
+#include "tests/support/recording_prompts.h"
 
 namespace printer_link {
 namespace {
@@ -11,21 +11,22 @@ namespace {
 using testing_support::Bytes;
 using testing_support::FakePrinter;
 using testing_support::FakeReply;
-using testing_support::RecordingWindowOps;
+using testing_support::RecordingPrompts;
 using Calls = std::vector<std::string>;
 
-Bytes FrameOf(const QueryRequest& request) { return Bytes(request.frame.bytes.begin(), request.frame.bytes.end()); }
+using testing_support::FrameBytes;
 
 class PortLibraryTest : public ::testing::Test {
  protected:
   FakePrinter printer;
-  RecordingWindowOps window;
-  PortLibrary port{printer.Loader(), window};
+  RecordingPrompts prompts;
+  PortLibrary port{printer.Loader(), prompts};
 
-  void ExpectOneMissingLibraryMessage() {
-    ASSERT_EQ(window.messages.size(), 1u);
-    EXPECT_EQ(window.messages[0].text, MISSING_LIBRARY_MESSAGE);
-    EXPECT_TRUE(window.messages[0].application);
+  // The file itself missing names no entry point.
+  void ExpectOneMissingLibraryMessage(const std::string& entryPoint = "") {
+    ASSERT_EQ(prompts.texts.size(), 1u);
+    EXPECT_EQ(prompts.texts[0], u"找不到VarneskDotPrinterUSBPort21.dll文件!");
+    EXPECT_EQ(prompts.Told(), Calls{"LibraryMissing " + entryPoint});
   }
 };
 
@@ -42,9 +43,9 @@ TEST_F(PortLibraryTest, LibraryLackingAnyEntryPointCountsAsMissingAndIsReleased)
     SCOPED_TRACE(entry);
     printer.missingEntryPoints = {entry};
     printer.calls.clear();
-    window.messages.clear();
+    prompts = RecordingPrompts();
     EXPECT_EQ(port.Control(CTRL_PARAM_READ_START), PortState::Missing);
-    ExpectOneMissingLibraryMessage();
+    ExpectOneMissingLibraryMessage(entry);
     EXPECT_TRUE(printer.calls.empty());
   }
   EXPECT_EQ(printer.loads, 4);
@@ -61,11 +62,11 @@ TEST_F(PortLibraryTest, OnlyAnOpenResultOfExactlyOneLetsRequestsThrough) {
     EXPECT_EQ(outcome.openResult, open);
     EXPECT_EQ(printer.EntryPointsCalled(), Calls{"OpenUSBPort"});
   }
-  EXPECT_TRUE(window.messages.empty()) << "a refused open is silent";
+  EXPECT_TRUE(prompts.texts.empty()) << "a refused open is silent";
 }
 
 TEST_F(PortLibraryTest, EveryOperationLoadsOnceAndReleasesOnEveryPath) {
-  printer.replies[FrameOf(QUERY_PRINTER_ID)] = {{1, 2, 3}};
+  printer.replies[FrameBytes(QUERY_PRINTER_ID)] = {{1, 2, 3}};
   port.Query(QUERY_PRINTER_ID);  // answered
   printer.openResult = 0;
   port.Query(QUERY_PRINTER_ID);  // refused
@@ -79,11 +80,11 @@ TEST_F(PortLibraryTest, EveryOperationLoadsOnceAndReleasesOnEveryPath) {
 }
 
 TEST_F(PortLibraryTest, QueryPresetsLengthToZeroAndPassesTheTableCapacity) {
-  printer.replies[FrameOf(QUERY_EDS_TABLE)] = {Bytes(36, 0xAB)};
+  printer.replies[FrameBytes(QUERY_EDS_TABLE)] = {Bytes(36, 0xAB)};
   const QueryOutcome outcome = port.Query(QUERY_EDS_TABLE);
   ASSERT_EQ(outcome.state, PortState::Open);
   ASSERT_EQ(printer.calls.size(), 2u);
-  EXPECT_EQ(printer.calls[1].data, FrameOf(QUERY_EDS_TABLE));
+  EXPECT_EQ(printer.calls[1].data, FrameBytes(QUERY_EDS_TABLE));
   EXPECT_EQ(printer.calls[1].capacity, 1536);
   EXPECT_EQ(printer.calls[1].lengthIn, 0u);
   EXPECT_EQ(outcome.reply.bytes, Bytes(36, 0xAB));
@@ -98,7 +99,7 @@ TEST_F(PortLibraryTest, ReportedLengthBeyondTheCapacityKeepsOnlyTheBuffer) {
   };
   for (const Case c : {Case{512, 512}, Case{513, 512}, Case{0xFFFFFFFFu, 512}, Case{20, 20}}) {
     SCOPED_TRACE(c.reported);
-    printer.replies[FrameOf(QUERY_EDS_BLOB)] = {Bytes(600, 0x5A), c.reported, 1};
+    printer.replies[FrameBytes(QUERY_EDS_BLOB)] = {Bytes(600, 0x5A), c.reported, 1};
     const QueryOutcome outcome = port.Query(QUERY_EDS_BLOB);
     EXPECT_EQ(outcome.reply.reportedLength, c.reported) << "callers report the length as the library gave it";
     EXPECT_EQ(outcome.reply.bytes, Bytes(c.kept, 0x5A));
@@ -107,7 +108,7 @@ TEST_F(PortLibraryTest, ReportedLengthBeyondTheCapacityKeepsOnlyTheBuffer) {
 
 TEST_F(PortLibraryTest, LibraryThatNeverSetsTheLengthGivesAnEmptyReply) {
   printer.leavesLengthUnset = true;
-  printer.replies[FrameOf(QUERY_FIRMWARE_VERSION)] = {{'V', '1'}};
+  printer.replies[FrameBytes(QUERY_FIRMWARE_VERSION)] = {{'V', '1'}};
   const QueryOutcome outcome = port.Query(QUERY_FIRMWARE_VERSION);
   EXPECT_EQ(outcome.state, PortState::Open);
   EXPECT_EQ(outcome.reply.reportedLength, 0u);

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "tests/support/fake_port_library.h"
-#include "tests/support/recording_window_ops.h"
+#include "tests/support/check_vectors.h"
+#include "tests/support/recording_prompts.h"
 #include "tests/support/text.h"
 
 namespace printerdata {
@@ -15,7 +16,7 @@ namespace {
 using testing_support::Bytes;
 using testing_support::FakePrinter;
 using testing_support::FakeReply;
-using testing_support::RecordingWindowOps;
+using testing_support::RecordingPrompts;
 using testing_support::Utf8;
 
 Bytes Digits() { return {'1', '2', '3', '4', '5', '6', '7', '8', '9'}; }
@@ -26,11 +27,9 @@ Bytes Concat(Bytes a, const Bytes& b) {
 }
 
 TEST(Crc16ModbusTest, KnownAnswers) {
-  // The standard's check value, and the empty message that leaves the register at its start.
-  EXPECT_EQ(Crc16Modbus(Digits()), 0x4B37);
-  EXPECT_EQ(Crc16Modbus({}), 0xFFFF);
-  const Bytes readHoldingRegisters{0x01, 0x03, 0x00, 0x00, 0x00, 0x0A};  // a common MODBUS request
-  EXPECT_EQ(Crc16Modbus(readHoldingRegisters), 0xCDC5);
+  for (const testing_support::CheckVector& v : testing_support::MODBUS_VECTORS) {
+    EXPECT_EQ(Crc16Modbus(testing_support::Ascii(v.bytes)), v.value) << testing_support::Hex(testing_support::Ascii(v.bytes));
+  }
 }
 
 struct CheckCase {
@@ -61,8 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
 class ReadEdsBlobTest : public ::testing::Test {
  protected:
   FakePrinter printer;
-  RecordingWindowOps window;
-  printer_link::PortLibrary port{printer.Loader(), window};
+  RecordingPrompts prompts;
+  printer_link::PortLibrary port{printer.Loader(), prompts};
   PrinterCache cache;
   std::vector<Bytes> written;
 
@@ -70,14 +69,11 @@ class ReadEdsBlobTest : public ::testing::Test {
     return ReadEdsBlob(port, cache, [this](std::span<const std::uint8_t> blob) { written.emplace_back(blob.begin(), blob.end()); });
   }
   void Answer(Bytes bytes, std::optional<std::uint32_t> length = std::nullopt, std::uint8_t result = 1) {
-    printer.replies[{0x17, 0x00, 0x03}] = FakeReply{std::move(bytes), length, result};
+    printer.Answer(printer_link::QUERY_EDS_BLOB, std::move(bytes), length, result);
   }
   std::vector<std::string> MessageTexts() const {
     std::vector<std::string> texts;
-    for (const auto& message : window.messages) {
-      EXPECT_TRUE(message.application);
-      texts.push_back(Utf8(message.text));
-    }
+    for (const auto& text : prompts.texts) texts.push_back(Utf8(text));
     return texts;
   }
 };
@@ -89,7 +85,7 @@ TEST_F(ReadEdsBlobTest, GoodBlobIsStoredWrittenAndReturnsTheQueryResult) {
   EXPECT_EQ(Read(), 1);
   EXPECT_EQ(cache.edsBlob, good);
   EXPECT_EQ(written, std::vector<Bytes>{good});
-  EXPECT_TRUE(window.messages.empty());
+  EXPECT_TRUE(prompts.texts.empty());
   EXPECT_EQ(printer.calls.at(1).capacity, 512);
   EXPECT_EQ(printer.loads, printer.releases);
 }
@@ -98,7 +94,8 @@ TEST_F(ReadEdsBlobTest, FailedCheckShowsBothMessagesInOrderYetKeepsAndWritesTheB
   const Bytes blob = Concat(Digits(), {0x00, 0x00, 0x00, 0x4B, 0x37, 0x00, 0x00});
   Answer(blob);
   EXPECT_EQ(Read(), 1);
-  EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"eds data bad!", "cr:0x3e87 0x374b"}));
+  EXPECT_EQ(prompts.Told(), (std::vector<std::string>{"DescriptionDiagnostic eds data bad!",
+                                                       "DescriptionDiagnostic cr:0x3e87 0x374b"}));
   EXPECT_EQ(cache.edsBlob, blob);
   EXPECT_EQ(written.size(), 1u);
 }
@@ -125,8 +122,8 @@ TEST_F(ReadEdsBlobTest, LengthLimits) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.length);
     FakePrinter fresh;
-    RecordingWindowOps freshWindow;
-    printer_link::PortLibrary freshPort{fresh.Loader(), freshWindow};
+    RecordingPrompts freshPrompts;
+    printer_link::PortLibrary freshPort{fresh.Loader(), freshPrompts};
     PrinterCache freshCache;
     fresh.replies[{0x17, 0x00, 0x03}] = FakeReply{Bytes(std::min<std::uint32_t>(c.length, 600), 0xAB), c.length};
     int writes = 0;
@@ -137,7 +134,7 @@ TEST_F(ReadEdsBlobTest, LengthLimits) {
     }
     EXPECT_EQ(writes, c.stored ? 1 : 0);
     std::vector<std::string> texts;
-    for (const auto& m : freshWindow.messages) texts.push_back(Utf8(m.text));
+    for (const auto& text : freshPrompts.texts) texts.push_back(Utf8(text));
     if (c.messages.empty()) {
       EXPECT_TRUE(texts.empty());
     } else {
@@ -158,10 +155,10 @@ TEST_F(ReadEdsBlobTest, PortFailures) {
   EXPECT_EQ(Read(), 2);  // the open result comes back as it was
   printer.openResult = 0;
   EXPECT_EQ(Read(), 0);
-  EXPECT_TRUE(window.messages.empty());
+  EXPECT_TRUE(prompts.texts.empty());
   printer.present = false;
   EXPECT_EQ(Read(), 0);
-  EXPECT_EQ(MessageTexts(), std::vector<std::string>{Utf8(printer_link::MISSING_LIBRARY_MESSAGE)});
+  EXPECT_EQ(MessageTexts(), std::vector<std::string>{Utf8(printer_link::MissingLibraryMessage())});
   EXPECT_FALSE(cache.edsBlob.has_value());
   EXPECT_TRUE(written.empty());
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "tests/support/fake_port_library.h"
-#include "tests/support/recording_window_ops.h"
+#include "tests/support/recording_prompts.h"
 #include "tests/support/text.h"
 
 namespace printerdata {
@@ -15,7 +15,7 @@ namespace {
 using testing_support::Bytes;
 using testing_support::FakePrinter;
 using testing_support::FakeReply;
-using testing_support::RecordingWindowOps;
+using testing_support::RecordingPrompts;
 using testing_support::Utf8;
 
 Bytes Le32(std::initializer_list<std::int32_t> values) {
@@ -29,8 +29,8 @@ Bytes Le32(std::initializer_list<std::int32_t> values) {
 class TablesTest : public ::testing::Test {
  protected:
   FakePrinter printer;
-  RecordingWindowOps window;
-  printer_link::PortLibrary port{printer.Loader(), window};
+  RecordingPrompts prompts;
+  printer_link::PortLibrary port{printer.Loader(), prompts};
   PrinterCache cache;
 
   void Answer(Bytes frame, Bytes bytes, std::optional<std::uint32_t> length = std::nullopt) {
@@ -38,7 +38,7 @@ class TablesTest : public ::testing::Test {
   }
   std::vector<std::string> Messages() const {
     std::vector<std::string> texts;
-    for (const auto& m : window.messages) texts.push_back(Utf8(m.text));
+    for (const auto& text : prompts.texts) texts.push_back(Utf8(text));
     return texts;
   }
 };
@@ -62,7 +62,7 @@ TEST_F(TablesTest, FullSizeRepliesAreAccepted) {
   ReadPntParams(port, cache);
   EXPECT_EQ(cache.edsTable->size(), 128u);
   EXPECT_EQ(cache.pntParams, std::vector<std::int32_t>(128, -1));
-  EXPECT_TRUE(window.messages.empty());
+  EXPECT_TRUE(prompts.texts.empty());
 }
 
 TEST_F(TablesTest, OverlongRepliesAreRefusedWithTheirMessages) {
@@ -88,10 +88,10 @@ TEST_F(TablesTest, NoLibraryOrNoPortLeavesTheTablesAbsent) {
   Answer({0x17, 0x00, 0x01}, Le32({1, 0, 0}));
   printer.openResult = 0;
   ReadEdsTable(port, cache);
-  EXPECT_TRUE(window.messages.empty());
+  EXPECT_TRUE(prompts.texts.empty());
   printer.present = false;
   ReadPntParams(port, cache);
-  EXPECT_EQ(Messages(), std::vector<std::string>{Utf8(printer_link::MISSING_LIBRARY_MESSAGE)});
+  EXPECT_EQ(Messages(), std::vector<std::string>{Utf8(printer_link::MissingLibraryMessage())});
   EXPECT_FALSE(cache.edsTable);
   EXPECT_FALSE(cache.pntParams);
 }

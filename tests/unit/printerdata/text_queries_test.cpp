@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/fake_port_library.h"
-#include "tests/support/recording_window_ops.h"
+#include "tests/support/recording_prompts.h"
 
 namespace printerdata {
 namespace {
@@ -11,7 +11,7 @@ namespace {
 using testing_support::Bytes;
 using testing_support::FakePrinter;
 using testing_support::FakeReply;
-using testing_support::RecordingWindowOps;
+using testing_support::RecordingPrompts;
 
 TEST(DecodePrinterTextTest, TextEndsAtTheFirstZeroOrTheReply) {
   const struct {
@@ -39,8 +39,8 @@ TEST(DecodePrinterTextTest, ByteWithoutACharacterIsReplacedNotFatal) {
 class TextQueryTest : public ::testing::Test {
  protected:
   FakePrinter printer;
-  RecordingWindowOps window;
-  printer_link::PortLibrary port{printer.Loader(), window};
+  RecordingPrompts prompts;
+  printer_link::PortLibrary port{printer.Loader(), prompts};
 };
 
 TEST_F(TextQueryTest, OptionTextAndItemNameAskByTheLowByteWithTheirCapacities) {
@@ -64,7 +64,7 @@ TEST_F(TextQueryTest, EmptyReplyIsAnEmptyTextAndNoPortIsNoText) {
   EXPECT_FALSE(refused.text);
   printer.present = false;
   EXPECT_FALSE(ReadItemName(port, 0).text);
-  EXPECT_EQ(window.messages.size(), 1u);
+  EXPECT_EQ(prompts.texts.size(), 1u);
 }
 
 TEST_F(TextQueryTest, ReplyReportedBeyondTheBufferReadsOnlyTheBuffer) {

@@ -2,26 +2,25 @@
 
 #include <gtest/gtest.h>
 
-#include <string_view>
-#include <vector>
+#include "tests/support/bytes.h"
+#include "tests/support/check_vectors.h"
 
 namespace {
 
-std::vector<std::uint8_t> Ascii(std::string_view text) { return {text.begin(), text.end()}; }
+using testing_support::Ascii;
 
-// Check values from the CRC catalogue (CRC-16/MODBUS, and CRC-16/ARC bit-reversed for the chip).
+// The simulated printer computes both check values on its own; it must agree with the same
+// known answers as the program.
 TEST(simCrc, ModbusKnownAnswers) {
-  EXPECT_EQ(sim::Crc16Modbus(Ascii("123456789")), 0x4B37);
-  EXPECT_EQ(sim::Crc16Modbus({}), 0xFFFF);
+  for (const testing_support::CheckVector& v : testing_support::MODBUS_VECTORS) {
+    EXPECT_EQ(sim::Crc16Modbus(Ascii(v.bytes)), v.value) << testing_support::Hex(Ascii(v.bytes));
+  }
 }
 
 TEST(simCrc, ChipKnownAnswers) {
-  EXPECT_EQ(sim::ChipCrc16(Ascii("123456789")), 0xBCDD);
-  EXPECT_EQ(sim::ChipCrc16(Ascii("abc")), 0x1CE9);
-  std::vector<std::uint8_t> record = Ascii("abc");
-  record.resize(30, 0);
-  EXPECT_EQ(sim::ChipCrc16(record), 0x74D8);
-  EXPECT_EQ(sim::ChipCrc16(std::vector<std::uint8_t>(30, 0)), 0);
+  for (const testing_support::CheckVector& v : testing_support::CHIP_VECTORS) {
+    EXPECT_EQ(sim::ChipCrc16(Ascii(v.bytes)), v.value) << testing_support::Hex(Ascii(v.bytes));
+  }
 }
 
 }  // namespace
