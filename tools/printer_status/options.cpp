@@ -1,5 +1,7 @@
 #include "tools/printer_status/options.h"
 
+#include "link/port_api.h"
+
 namespace printer_tool {
 
 std::variant<Options, std::string> ParseOptions(std::span<const std::string_view> args) {
@@ -47,7 +49,9 @@ Exit codes (the monitoring-plugin convention):
   2  CRITICAL: the printer reports a fault
   3  UNKNOWN: no port library, the printer did not answer, or a bad option
 
-The port library VarneskDotPrinterUSBPort21 is loaded from this program's own folder
+The port library )";
+  text += printer_link::PORT_LIBRARY_BASE_NAME;
+  text += R"( is loaded from this program's own folder
 first, then from the system's library search (on Linux, e.g. LD_LIBRARY_PATH); never
 from the current directory. Its messages go to standard error.
 )";

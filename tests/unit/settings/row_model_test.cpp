@@ -2,17 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <optional>
 #include <vector>
+
+#include "tests/support/bytes.h"
 
 namespace {
 
 using printerdata::EdsRecord;
 using printerdata::PrinterCache;
-
-constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
-constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+using testing_support::kInt32Max;
+using testing_support::kInt32Min;
 
 struct CountCase {
   std::int32_t rowCount;
@@ -93,11 +93,11 @@ INSTANTIATE_TEST_SUITE_P(
         ModelCase{"NumbersAtTheLimit", 0xFF, {1024, 1, 1}, 1024, 1024, 1, 1024, 1023},
         ModelCase{"OptionTextsAtTheLimit", 0, {255, 0, 0}, 255, 255, 0, 256, 255},
         // Wider than the limit: a window of the limit's size around the shown value.
-        ModelCase{"WholeRangeOfTexts", 5, {kMax, kMin, 0}, 0, 0, -128, 256, 128},
-        ModelCase{"WholeRangeOfNumbersAtTop", 0xFF, {kMax, kMin, 0}, kMax, kMax, kMax - 1023, 1024, 1023},
-        ModelCase{"WholeRangeOfNumbersAtBottom", 0xFF, {kMax, kMin, 0}, kMin, kMin, kMin, 1024, 0},
+        ModelCase{"WholeRangeOfTexts", 5, {kInt32Max, kInt32Min, 0}, 0, 0, -128, 256, 128},
+        ModelCase{"WholeRangeOfNumbersAtTop", 0xFF, {kInt32Max, kInt32Min, 0}, kInt32Max, kInt32Max, kInt32Max - 1023, 1024, 1023},
+        ModelCase{"WholeRangeOfNumbersAtBottom", 0xFF, {kInt32Max, kInt32Min, 0}, kInt32Min, kInt32Min, kInt32Min, 1024, 0},
         ModelCase{"WideRangeShownBelowIt", 0xFF, {1000000, 0, 0}, -5, -5, 0, 1024, std::nullopt},
-        ModelCase{"WideRangeShownAboveIt", 0xFF, {1000000, 0, 0}, kMax, kMax, 1000000 - 1023, 1024, std::nullopt},
+        ModelCase{"WideRangeShownAboveIt", 0xFF, {1000000, 0, 0}, kInt32Max, kInt32Max, 1000000 - 1023, 1024, std::nullopt},
         ModelCase{"WideRangeDefault", 0xFF, {3000, 0, 1500}, -1, 1500, 1500 - 512, 1024, 512}),
     [](const testing::TestParamInfo<ModelCase>& info) { return std::string(info.param.name); });
 
@@ -163,13 +163,13 @@ TEST(RowModel, OptionTextNumberKeepsTheLowEightBitsOfBasePlusValue) {
   EXPECT_EQ(settings::OptionTextNumber(5, 1), 6);
   EXPECT_EQ(settings::OptionTextNumber(250, 10), 4);
   EXPECT_EQ(settings::OptionTextNumber(5, -6), 0xFF);
-  EXPECT_EQ(settings::OptionTextNumber(254, kMax), (254 + 0xFF) & 0xFF);
-  EXPECT_EQ(settings::OptionTextNumber(0, kMin), 0);
+  EXPECT_EQ(settings::OptionTextNumber(254, kInt32Max), (254 + 0xFF) & 0xFF);
+  EXPECT_EQ(settings::OptionTextNumber(0, kInt32Min), 0);
 }
 
 TEST(RowModel, Texts) {
   EXPECT_EQ(settings::DecimalText(-2), u"-2");
-  EXPECT_EQ(settings::DecimalText(kMin), u"-2147483648");
+  EXPECT_EQ(settings::DecimalText(kInt32Min), u"-2147483648");
   EXPECT_EQ(settings::LabelText(u"打印浓度"), u"打印浓度:");
   EXPECT_EQ(settings::LabelText(std::nullopt), u":");
 }

@@ -1,326 +1,197 @@
+// The settings rows as values, and what Save and Restore defaults send, return and tell. How
+// the window draws the rows and answers the prompts is tested with the window.
 #include "settings/settings_page.h"
 
 #include <gtest/gtest.h>
 
-#include <limits>
-#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "app/resource_ids.h"
-#include "settings/row_layout.h"
+#include "tests/support/bytes.h"
 #include "tests/support/fake_port_library.h"
-#include "tests/support/recording_window_ops.h"
+#include "tests/support/recording_prompts.h"
 
 namespace {
 
+using printer_link::QUERY_ITEM_NAME;
+using printer_link::QUERY_OPTION_TEXT;
+using printer_link::QUERY_ROW_LIST;
 using printerdata::EdsRecord;
 using settings::BuiltRow;
-using testing_support::Bytes;
-using testing_support::FakeReply;
+using settings::SettingChoice;
+using testing_support::Ascii;
 
-constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
-constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
-const std::string kNotice = "AppMessage 成功修改打印机设置,程序自动关闭!";
-const std::string kMissing = "AppMessage 找不到VarneskDotPrinterUSBPort21.dll文件!";
+const std::string kNotice = "SettingsChanged 成功修改打印机设置,程序自动关闭!";
 
-Bytes Ascii(const std::string& text) { return Bytes(text.begin(), text.end()); }
-
-// Hands out the fake printer's library for the first `loads` operations only, then none, as
-// when the library is taken away while the program runs.
-class VanishingLoader final : public platform::LibraryLoader {
- public:
-  VanishingLoader(platform::LibraryLoader& inner, int loads) : inner_(inner), loads_(loads) {}
-  std::unique_ptr<platform::LoadedLibrary> Load(std::string_view baseName) override {
-    if (loads_ == 0) return nullptr;
-    --loads_;
-    return inner_.Load(baseName);
-  }
-
- private:
-  platform::LibraryLoader& inner_;
-  int loads_;
-};
-
-class SettingsPageTest : public testing::Test {
+class SettingsRowsTest : public testing::Test {
  protected:
-  void RowLists(const Bytes& list0, const Bytes& list1) {
-    printer.replies[{0x17, 0x02, 0x00}] = FakeReply{list0};
-    printer.replies[{0x17, 0x02, 0x01}] = FakeReply{list1};
-  }
-  void Build() { settings::BuildSettingsRows(port, cache, page, rows); }
-  void Save() {
-    settings::SaveSettings(port, cache, rows, mainWindow, page, [this] { mainWindow.calls.push_back("CloseWithOk"); });
-  }
-  void Restore() {
-    settings::RestoreDefaults(port, mainWindow, [this] { mainWindow.calls.push_back("CloseWithOk"); });
-  }
-  // Every query and command the library received, as "Get 17 02 00" or "Set 18 ...".
-  std::vector<std::string> Requests(std::size_t from = 0) const {
-    std::vector<std::string> out;
-    for (std::size_t i = from; i < printer.calls.size(); ++i) {
-      const auto& call = printer.calls[i];
-      if (call.entryPoint == "OpenUSBPort") continue;
-      std::string line = call.entryPoint == "UsbPrinterGetCmd" ? "Get" : call.entryPoint == "UsbPrinterSetCmd" ? "Set" : "Write";
-      for (std::uint8_t byte : call.data) {
-        char hex[4];
-        std::snprintf(hex, sizeof hex, " %02X", byte);
-        line += hex;
-      }
-      out.push_back(line);
-    }
-    return out;
+  void SetUp() override {
+    // Row 0: parameter 0 at its default, as option texts 4..6, one of which never comes back.
+    // Row 1: parameter 1 as numbers, its name never comes back and its default lies outside
+    // its bounds. Row 2: parameter 5, which has no record.
+    printer.Answer(QUERY_ROW_LIST(0), {3, 0, 1, 5});
+    printer.Answer(QUERY_ROW_LIST(1), {3, 4, 0xFF, 0xFF});
+    printer.Answer(QUERY_ITEM_NAME(0), Ascii("Toner save"));
+    printer.Answer(QUERY_ITEM_NAME(2), Ascii("Spare"));
+    printer.Answer(QUERY_OPTION_TEXT(4), Ascii("Off"));
+    printer.Answer(QUERY_OPTION_TEXT(6), Ascii("High"));
+    cache.edsTable = std::vector<EdsRecord>{{2, 0, 1}, {5, 3, 9}};
+    cache.pntParams = std::vector<std::int32_t>{-1, -1};
   }
 
   testing_support::FakePrinter printer;
-  testing_support::RecordingWindowOps mainWindow;
-  testing_support::RecordingWindowOps page;
-  printer_link::PortLibrary port{printer.Loader(), mainWindow};
+  testing_support::RecordingPrompts prompts{&printer};
+  printer_link::PortLibrary port{printer.Loader(), prompts};
   printerdata::PrinterCache cache;
-  std::vector<BuiltRow> rows;
 };
 
-TEST_F(SettingsPageTest, BuildsLabelledDropDownsFromTheListsAndTables) {
-  // Row 0: parameter 0 as numbers; rows 1 and 2 both parameter 2, as option texts 6..8 and as numbers.
-  RowLists({3, 0, 2, 2}, {3, 0xFF, 5, 0xFF});
-  cache.edsTable = std::vector<EdsRecord>{{3, -2, 0}, {5, 0, 9}, {3, 1, 2}};
-  cache.pntParams = std::vector<std::int32_t>{1, 4, -1};
-  printer.replies[{0x17, 0x03, 0x00}] = FakeReply{Ascii("Density")};
-  printer.replies[{0x17, 0x03, 0x01}] = FakeReply{Ascii("Paper")};
-  printer.replies[{0x17, 0x03, 0x02}] = FakeReply{Ascii("Paper\0junk")};
-  printer.replies[{0x17, 0x01, 0x06}] = FakeReply{Ascii("Plain")};
-  printer.replies[{0x17, 0x01, 0x07}] = FakeReply{Ascii("Thick")};
-  printer.replies[{0x17, 0x01, 0x08}] = FakeReply{Ascii("Thin")};
-  Build();
+// Every frame of the build, in order: the option texts of a row are asked from the top down.
+const std::vector<std::string> kBuildFrames = {
+    "UsbPrinterSetCmd 18 00 03 03 04 05 06 07", "UsbPrinterGetCmd 17 02 00", "UsbPrinterGetCmd 17 02 01",
+    "UsbPrinterGetCmd 17 03 00",                "UsbPrinterGetCmd 17 03 01", "UsbPrinterGetCmd 17 03 02",
+    "UsbPrinterGetCmd 17 01 06",                "UsbPrinterGetCmd 17 01 05", "UsbPrinterGetCmd 17 01 04",
+};
 
-  EXPECT_EQ(Requests(), (std::vector<std::string>{"Set 18 00 03 03 04 05 06 07", "Get 17 02 00", "Get 17 02 01",
-                                                  "Get 17 03 00", "Get 17 03 01", "Get 17 03 02", "Get 17 01 08",
-                                                  "Get 17 01 07", "Get 17 01 06"}));
-  EXPECT_EQ(printer.loads, printer.releases);
+TEST_F(SettingsRowsTest, EachRowHoldsItsNameChoicesAndShownValue) {
+  const std::optional<std::vector<settings::SettingsRow>> rows = settings::BuildSettingsRows(port, cache);
 
-  const ui::FontDesc font{14, 700, 0, 0x20, u"宋体"};
-  ASSERT_EQ(page.labels.size(), 3u);
-  const char16_t* labelTexts[] = {u"Density:", u"Paper:", u"Paper:"};
-  for (int i = 0; i < 3; ++i) {
-    const int top = 10 + 25 * i;
-    EXPECT_EQ(page.labels[i].rect, (ui::Rect{0, top, 150, top + 90})) << "label " << i;
-    EXPECT_EQ(page.labels[i].style, 0x50000002u);
-    EXPECT_EQ(page.labels[i].text, labelTexts[i]);
-    EXPECT_EQ(page.labels[i].font, font);
-    const auto& combo = page.combos.at(4353 + i);
-    EXPECT_EQ(combo.rect, (ui::Rect{160, top, 260, top + 90})) << "drop-down " << i;
-    EXPECT_EQ(combo.style, 0x50200203u);
-    EXPECT_EQ(combo.droppedHeight, 50);
-    EXPECT_EQ(combo.itemHeight, 20);
-  }
-  EXPECT_EQ(page.combos.size(), 3u);
-  EXPECT_EQ(page.combos.at(4353).items, (std::vector<std::u16string>{u"-2", u"-1", u"0", u"1", u"2", u"3"}));
-  EXPECT_EQ(page.combos.at(4353).selection, 3);
-  EXPECT_EQ(page.combos.at(4354).items, (std::vector<std::u16string>{u"Plain", u"Thick", u"Thin"}));
-  EXPECT_EQ(page.combos.at(4354).selection, 1);  // -1 shows the default, 2
-  EXPECT_EQ(page.combos.at(4355).items, (std::vector<std::u16string>{u"1", u"2", u"3"}));
-  EXPECT_EQ(page.combos.at(4355).selection, 1);
-  EXPECT_EQ(rows, (std::vector<BuiltRow>{{0, -2, 6}, {2, 1, 3}, {2, 1, 3}}));
-
-  // All labels first, then the drop-downs, each inserted from the top at position 0.
-  const auto firstDropDown = std::find(page.calls.begin(), page.calls.end(), "CreateDropDown 4353");
-  EXPECT_EQ(std::count_if(page.calls.begin(), firstDropDown, [](const std::string& c) { return c.starts_with("CreateLabel"); }), 3);
-  EXPECT_EQ(*std::find_if(page.calls.begin(), page.calls.end(), [](const std::string& c) { return c.starts_with("ComboInsert"); }),
-            "ComboInsert 4353 0 3");
-  EXPECT_TRUE(mainWindow.messages.empty());
-}
-
-TEST_F(SettingsPageTest, BuildsAtMostThirtyRowsAndNoneThatIsNotInTheTables) {
-  Bytes list0{45}, list1{45};
-  for (std::uint8_t i = 0; i < 45; ++i) {
-    list0.push_back(i);
-    list1.push_back(0);
-  }
-  RowLists(list0, list1);
-  Build();  // neither table was read
-
-  ASSERT_EQ(page.combos.size(), 30u);
-  EXPECT_EQ(page.combos.begin()->first, 4353);
-  EXPECT_EQ(page.combos.rbegin()->first, 4382);
-  for (const auto& [id, combo] : page.combos) {
-    EXPECT_TRUE(combo.items.empty()) << id;
-    EXPECT_EQ(combo.selection, -1) << id;
-  }
-  EXPECT_EQ(page.labels.size(), 30u);
-  const std::vector<std::string> requests = Requests();
-  EXPECT_EQ(requests.size(), 3u + 30u) << "only the row lists and the item names of rows 0 to 29";
-  EXPECT_EQ(requests.back(), "Get 17 03 1D");
-  EXPECT_EQ(rows.size(), 30u);
-}
-
-TEST_F(SettingsPageTest, EveryPixelFigureFollowsThePagesDpi) {
-  EXPECT_TRUE(settings::ScaledRowLayout(96) == settings::ROW_LAYOUT);
-  RowLists({2, 0, 0}, {2, 0xFF, 0xFF});
-  cache.edsTable = std::vector<EdsRecord>{{1, 0, 0}};
-  cache.pntParams = std::vector<std::int32_t>{0};
-  struct Case {
-    int dpi;
-    int firstTop, spacing, rowHeight, labelRight, dropDownLeft, dropDownRight, droppedHeight, itemHeight, fontHeight;
+  struct Expected {
+    std::optional<std::u16string> name;
+    std::u16string label;
+    BuiltRow built;
+    std::vector<SettingChoice> choices;
+    std::optional<int> selection;
   };
-  // At 120 DPI: spacing 31.25, row height 112.5, label right 187.5, dropped height 62.5 and
-  // font 17.5 round to the nearest pixel, halves away from zero.
-  for (const Case& c : {Case{120, 12, 31, 113, 188, 200, 325, 63, 25, 18},
-                        Case{192, 20, 50, 180, 300, 320, 520, 100, 40, 28}}) {
-    testing_support::RecordingWindowOps scaledPage;
-    scaledPage.dpi = c.dpi;
-    settings::BuildSettingsRows(port, cache, scaledPage, rows);
-    ASSERT_EQ(scaledPage.labels.size(), 2u) << c.dpi;
-    for (int i = 0; i < 2; ++i) {
-      const int top = c.firstTop + c.spacing * i;
-      EXPECT_EQ(scaledPage.labels[i].rect, (ui::Rect{0, top, c.labelRight, top + c.rowHeight})) << c.dpi << " row " << i;
-      EXPECT_EQ(scaledPage.labels[i].font.height, c.fontHeight) << c.dpi;
-      const auto& combo = scaledPage.combos.at(4353 + i);
-      EXPECT_EQ(combo.rect, (ui::Rect{c.dropDownLeft, top, c.dropDownRight, top + c.rowHeight})) << c.dpi << " row " << i;
-      EXPECT_EQ(combo.droppedHeight, c.droppedHeight) << c.dpi;
-      EXPECT_EQ(combo.itemHeight, c.itemHeight) << c.dpi;
-    }
+  const Expected expected[] = {
+      // A text that did not come back still stands for its value, by number.
+      {u"Toner save", u"Toner save:", {0, 0, 3}, {{0, u"Off"}, {1, u"1"}, {2, u"High"}}, 1},
+      {std::nullopt, u":", {1, 3, 3}, {{3, u"3"}, {4, u"4"}, {5, u"5"}}, std::nullopt},
+      {u"Spare", u"Spare:", {5, 0, 0}, {}, std::nullopt},
+  };
+  ASSERT_TRUE(rows.has_value());
+  ASSERT_EQ(rows->size(), std::size(expected));
+  for (std::size_t i = 0; i < rows->size(); ++i) {
+    const settings::SettingsRow& row = (*rows)[i];
+    EXPECT_EQ(row.name, expected[i].name) << "row " << i;
+    EXPECT_EQ(row.label, expected[i].label) << "row " << i;
+    EXPECT_EQ(row.built, expected[i].built) << "row " << i;
+    EXPECT_EQ(row.choices, expected[i].choices) << "row " << i;
+    EXPECT_EQ(row.selection, expected[i].selection) << "row " << i;
   }
+  EXPECT_EQ(printer.FramesSent(), kBuildFrames);
+  EXPECT_EQ(printer.loads, printer.releases);
+  // Progress before each step and each row; none while the library is held.
+  EXPECT_EQ(prompts.entries, (std::vector<std::string>{
+                                 "StartupReached RowLists 0/0", "StartupReached ItemNames 0/3",
+                                 "StartupReached ItemNames 1/3", "StartupReached ItemNames 2/3",
+                                 "StartupReached OptionTexts 0/3", "StartupReached OptionTexts 1/3",
+                                 "StartupReached OptionTexts 2/3"}));
 }
 
-TEST_F(SettingsPageTest, EmptyRowListsBuildNothing) {
-  RowLists({0}, {});
-  cache.edsTable = std::vector<EdsRecord>{{3, 0, 0}};
-  cache.pntParams = std::vector<std::int32_t>{1};
-  Build();
-  EXPECT_EQ(Requests().size(), 3u);
-  EXPECT_TRUE(page.labels.empty());
-  EXPECT_TRUE(page.combos.empty());
-  EXPECT_TRUE(rows.empty());
-}
-
-TEST_F(SettingsPageTest, TextsThatDoNotComeBackLeaveTheLabelBareAndTheChoicesAsNumbers) {
-  RowLists({1, 0}, {1, 5});
-  cache.edsTable = std::vector<EdsRecord>{{2, 0, 0}};
-  cache.pntParams = std::vector<std::int32_t>{1};
-  VanishingLoader vanishing(printer.Loader(), 3);  // the start command and both row lists
-  printer_link::PortLibrary port(vanishing, mainWindow);
-  settings::BuildSettingsRows(port, cache, page, rows);
-
-  ASSERT_EQ(page.labels.size(), 1u);
-  EXPECT_EQ(page.labels[0].text, u":");
-  EXPECT_EQ(page.combos.at(4353).items, (std::vector<std::u16string>{u"0", u"1", u"2"}));
-  EXPECT_EQ(page.combos.at(4353).selection, 1);
-  EXPECT_EQ(mainWindow.calls, std::vector<std::string>(4, kMissing)) << "one item name and three option texts";
-}
-
-TEST_F(SettingsPageTest, WholeRangeRowsAreCutToTheirLimit) {
-  RowLists({2, 0, 1}, {2, 5, 0xFF});
-  cache.edsTable = std::vector<EdsRecord>{{kMax, kMin, 0}, {kMax, kMin, 0}};
-  cache.pntParams = std::vector<std::int32_t>{-1, kMax};
-  Build();
-
-  const std::vector<std::string> requests = Requests();
-  EXPECT_EQ(std::count_if(requests.begin(), requests.end(), [](const std::string& r) { return r.starts_with("Get 17 01"); }), 256);
-  const auto& texts = page.combos.at(4353);
-  EXPECT_EQ(texts.items.size(), 256u);
-  EXPECT_EQ(texts.selection, 128);
-  const auto& numbers = page.combos.at(4354);
-  ASSERT_EQ(numbers.items.size(), 1024u);
-  EXPECT_EQ(numbers.items.back(), u"2147483647");
-  EXPECT_EQ(numbers.items.front(), u"2147482624");
-  EXPECT_EQ(numbers.selection, 1023);
-}
-
-class SaveTest : public SettingsPageTest {
- protected:
-  void SetUp() override {
-    // Row 0 shows parameter 4 as numbers 0..10; row 1 parameter 2, which is at its default.
-    RowLists({2, 4, 2}, {2, 0xFF, 0xFF});
-    cache.edsTable = std::vector<EdsRecord>(5, EdsRecord{10, 0, 3});
-    cache.pntParams = std::vector<std::int32_t>{7, 1, -1, 3, 9};
-    Build();
-    built = printer.calls.size();
-    page.calls.clear();
-  }
-  std::size_t built = 0;
+struct StopCase {
+  int stopAfter;             // progress calls answered yes before the one answered no
+  std::string refused;       // that one
+  std::size_t framesBefore;  // frames of kBuildFrames sent before it
 };
 
-TEST_F(SaveTest, UnchangedRowsSendNothingAndKeepTheWindowOpen) {
-  Save();
-  EXPECT_EQ(printer.calls.size(), built);
-  EXPECT_EQ(mainWindow.calls, (std::vector<std::string>{"Enable 1002 0", "Enable 1002 1"}));
-  EXPECT_EQ(page.calls, (std::vector<std::string>{"ComboGetCurSel 4353", "ComboGetCurSel 4354"}));
-  EXPECT_EQ(*cache.pntParams, (std::vector<std::int32_t>{7, 1, -1, 3, 9}));
+class StoppedBuildTest : public SettingsRowsTest, public testing::WithParamInterface<StopCase> {};
+
+TEST_P(StoppedBuildTest, BuildsNoRowsAndSendsNothingMore) {
+  const StopCase& c = GetParam();
+  prompts.stopAfter = c.stopAfter;
+  EXPECT_EQ(settings::BuildSettingsRows(port, cache), std::nullopt);
+  EXPECT_EQ(printer.FramesSent(),
+            std::vector<std::string>(kBuildFrames.begin(), kBuildFrames.begin() + static_cast<std::ptrdiff_t>(c.framesBefore)));
+  ASSERT_EQ(prompts.entries.size(), static_cast<std::size_t>(c.stopAfter) + 1);
+  EXPECT_EQ(prompts.entries.back(), "StartupReached " + c.refused);
+  EXPECT_EQ(printer.loads, printer.releases);
 }
 
-TEST_F(SaveTest, NoRowsBuiltOnlyTogglesTheButton) {
-  rows.clear();
-  Save();
-  EXPECT_EQ(printer.calls.size(), built);
-  EXPECT_EQ(mainWindow.calls, (std::vector<std::string>{"Enable 1002 0", "Enable 1002 1"}));
-}
+INSTANTIATE_TEST_SUITE_P(Cases, StoppedBuildTest,
+                         testing::Values(StopCase{0, "RowLists 0/0", 0}, StopCase{1, "ItemNames 0/3", 3},
+                                         StopCase{3, "ItemNames 2/3", 5}, StopCase{4, "OptionTexts 0/3", 6},
+                                         // row 0 asked its three texts; row 1, plain numbers, asks none
+                                         StopCase{5, "OptionTexts 1/3", 9}, StopCase{6, "OptionTexts 2/3", 9}));
+
+class SaveRestoreTest : public testing::Test {
+ protected:
+  void SetUp() override { printer.log = &log; }
+
+  std::vector<std::string> log;
+  testing_support::FakePrinter printer;
+  testing_support::RecordingPrompts prompts{&printer, &log};
+  printer_link::PortLibrary port{printer.Loader(), prompts};
+};
 
 struct SaveCase {
   const char* name;
+  std::vector<int> selections;
   bool present;
-  std::uint8_t openResult;
-  std::vector<std::string> requests;
-  std::vector<std::string> windowCalls;
+  settings::SaveOutcome outcome;
+  std::vector<std::int32_t> stored;
+  std::vector<std::string> log;  // prompts and the library's entry points, interleaved
 };
 
-class ChangedSaveTest : public SaveTest, public testing::WithParamInterface<SaveCase> {};
+class SaveOutcomeTest : public SaveRestoreTest, public testing::WithParamInterface<SaveCase> {};
 
-TEST_P(ChangedSaveTest, StoresSendsTheWholeBlockAndCloses) {
+TEST_P(SaveOutcomeTest, ToldAroundTheSendAndNoticedAfterIt) {
   const SaveCase& c = GetParam();
-  page.combos.at(4353).selection = 5;
+  printerdata::PrinterCache cache;
+  cache.edsTable = std::vector<EdsRecord>(3, EdsRecord{10, 0, 3});
+  cache.pntParams = std::vector<std::int32_t>{7, 1, -1};
+  // Parameter 0 and parameter 2, at its default, both as 0..10.
+  const BuiltRow rows[] = {{0, 0, 11}, {2, 0, 11}};
   printer.present = c.present;
-  printer.openResult = c.openResult;
-  Save();
-  EXPECT_EQ(Requests(built), c.requests);
-  EXPECT_EQ(mainWindow.calls, c.windowCalls);
-  // Stored even when nothing could be sent; the -1 of the unchanged row stays.
-  EXPECT_EQ(*cache.pntParams, (std::vector<std::int32_t>{7, 1, -1, 3, 5}));
+  EXPECT_EQ(settings::SaveSettings(port, cache, rows, c.selections), c.outcome);
+  EXPECT_EQ(*cache.pntParams, c.stored);
+  EXPECT_EQ(log, c.log);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ChangedSaveTest,
+    Cases, SaveOutcomeTest,
     testing::Values(
-        SaveCase{"Sent", true, 1,
-                 {"Set 18 01 00 08 09 0A 0B 0C",
-                  "Write 07 00 00 00 01 00 00 00 FF FF FF FF 03 00 00 00 05 00 00 00"},
-                 {"Enable 1002 0", "Enable 1002 1", kNotice, "CloseWithOk"}},
-        SaveCase{"PortRefused", true, 0, {}, {"Enable 1002 0", "Enable 1002 1", kNotice, "CloseWithOk"}},
-        SaveCase{"LibraryMissing", false, 1, {}, {"Enable 1002 0", kMissing, "Enable 1002 1", kNotice, "CloseWithOk"}}),
+        SaveCase{"Unchanged", {7, 3}, true, settings::SaveOutcome::Unchanged, {7, 1, -1},
+                 {"CommandAvailable SaveSettings 0", "CommandAvailable SaveSettings 1"}},
+        // A row without a selection keeps its value, as one whose drop-down holds none.
+        SaveCase{"SelectionsMissing", {}, true, settings::SaveOutcome::Unchanged, {7, 1, -1},
+                 {"CommandAvailable SaveSettings 0", "CommandAvailable SaveSettings 1"}},
+        SaveCase{"Sent", {7, 4}, true, settings::SaveOutcome::Sent, {7, 1, 4},
+                 {"CommandAvailable SaveSettings 0", "OpenUSBPort", "UsbPrinterSetCmd", "PrinterWriteUsb",
+                  "CommandAvailable SaveSettings 1", kNotice}},
+        // Without the library nothing goes out, yet Save ends as after a send: the notice, then
+        // the program closes.
+        SaveCase{"LibraryMissing", {2}, false, settings::SaveOutcome::Sent, {2, 1, -1},
+                 {"CommandAvailable SaveSettings 0", "LibraryMissing ", "CommandAvailable SaveSettings 1", kNotice}}),
     [](const testing::TestParamInfo<SaveCase>& info) { return std::string(info.param.name); });
 
 struct RestoreCase {
   const char* name;
-  ui::Answer answer;
-  bool present;
-  std::vector<std::string> requests;
-  std::vector<std::string> windowCalls;
+  bool yes;
+  settings::RestoreOutcome outcome;
+  std::vector<std::string> log;
 };
 
-class RestoreTest : public SettingsPageTest, public testing::WithParamInterface<RestoreCase> {};
+class RestoreOutcomeTest : public SaveRestoreTest, public testing::WithParamInterface<RestoreCase> {};
 
-TEST_P(RestoreTest, AsksThenSendsTheCommandAndCloses) {
+TEST_P(RestoreOutcomeTest, AsksFirstAndSendsOnlyOnYes) {
   const RestoreCase& c = GetParam();
-  mainWindow.answers.push_back(c.answer);
-  printer.present = c.present;
-  Restore();
-  EXPECT_EQ(Requests(), c.requests);
-  EXPECT_EQ(mainWindow.calls, c.windowCalls);
-  const testing_support::MessageRecord& question = mainWindow.messages.at(0);
-  EXPECT_EQ(question.caption, u"恢复出厂默认值提示!");
-  EXPECT_EQ(question.buttons, ui::Buttons::YesNo);
-  EXPECT_EQ(question.icon, ui::Icon::None);
-  EXPECT_FALSE(question.application);
+  prompts.confirmations.push_back(c.yes);
+  EXPECT_EQ(settings::RestoreDefaults(port), c.outcome);
+  EXPECT_EQ(log, c.log);
+  EXPECT_EQ(printer.FramesSent(),
+            c.yes ? std::vector<std::string>{"UsbPrinterSetCmd 18 01 01 08 09 0A 0B 0C"} : std::vector<std::string>{});
 }
 
-const std::string kQuestion = "OwnedMessage 请确认是否恢复出厂默认值!";
+const std::string kQuestion = "ConfirmRestoreDefaults 请确认是否恢复出厂默认值!";
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, RestoreTest,
-    testing::Values(RestoreCase{"No", ui::Answer::No, true, {}, {"Enable 1003 0", kQuestion, "Enable 1003 1"}},
-                    RestoreCase{"Yes", ui::Answer::Yes, true, {"Set 18 01 01 08 09 0A 0B 0C"},
-                                {"Enable 1003 0", kQuestion, "Enable 1003 1", kNotice, "CloseWithOk"}},
-                    RestoreCase{"YesLibraryMissing", ui::Answer::Yes, false, {},
-                                {"Enable 1003 0", kQuestion, kMissing, "Enable 1003 1", kNotice, "CloseWithOk"}}),
+    Cases, RestoreOutcomeTest,
+    testing::Values(RestoreCase{"No", false, settings::RestoreOutcome::Declined,
+                                {"CommandAvailable RestoreDefaults 0", kQuestion, "CommandAvailable RestoreDefaults 1"}},
+                    RestoreCase{"Yes", true, settings::RestoreOutcome::Sent,
+                                {"CommandAvailable RestoreDefaults 0", kQuestion, "OpenUSBPort", "UsbPrinterSetCmd",
+                                 "CommandAvailable RestoreDefaults 1", kNotice}}),
     [](const testing::TestParamInfo<RestoreCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
