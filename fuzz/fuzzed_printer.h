@@ -95,7 +95,7 @@ inline ExpectedReply Expect(const testing_support::FakePrinter& printer, const p
   return expected;
 }
 
-// The fuzzed printer behind the program's own port library, with the messages it showed.
+// The fuzzed printer behind the program's own port library, with what it told a person.
 struct FuzzedPort {
   explicit FuzzedPort(FuzzInput& input) { LoadFuzzedPrinter(input, printer); }
   bool Opens() const { return printer.openResult == 1; }

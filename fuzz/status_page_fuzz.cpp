@@ -1,24 +1,25 @@
-// The whole refresh of the status page over a fuzzed printer, once or twice (the second time
-// perhaps with the port refused): it asks exactly the queries it should with their own
-// capacities, the library is released after every operation, the identification words are the
-// reply's first bytes and zeros beyond, every box it raises is a record that really fails its
-// check or a cartridge that really reached its life, the bar stays in its range, and the
-// refresh button ends enabled exactly when the parameter values were read.
+// The whole status refresh over a fuzzed printer, once or twice (the second time perhaps with
+// the port refused): it asks exactly the queries it should with their own capacities, the
+// library is released after every operation, the three parts arrive in order, the
+// identification words are the reply's first bytes and zeros beyond, every prompt it tells is a
+// record that really fails its check or a cartridge that really reached its life, the bar stays
+// in its range, the sensors follow word 0, and refreshing is left available exactly when the
+// parameter values were read.
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "app/resource_ids.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzzed_printer.h"
 #include "fuzz/reference_checks.h"
 #include "status/status_page.h"
 #include "status/toner_report.h"
-#include "tests/support/recording_window_ops.h"
+#include "tests/support/recording_prompts.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using printer_status::RefreshOutcome;
 
 constexpr std::uint8_t WITH_PARAMETERS = 0x01;
 constexpr std::uint8_t REFRESH_AGAIN = 0x02;
@@ -27,17 +28,23 @@ constexpr std::uint8_t REFUSE_SECOND = 0x04;
 Bytes Frame(const printer_link::QueryFrame& frame) { return {frame.bytes.begin(), frame.bytes.end()}; }
 
 void RefreshOnce(fuzz::FuzzedPort& fuzzed, printerdata::PrinterCache& cache) {
-  testing_support::RecordingWindowOps window;
+  testing_support::RecordingStatusFace face;
+  fuzz::MessageCounter& told = fuzzed.messages;
+  told.count = 0;
+  told.texts.clear();
+  told.available.clear();
   fuzzed.printer.calls.clear();
   const bool hadWords = cache.statusWords.has_value();
-  printer_status::RefreshStatus({fuzzed.port, window, cache});
+  const RefreshOutcome outcome = printer_status::RefreshStatus({fuzzed.port, cache}, face);
 
   FUZZ_CHECK(fuzzed.printer.loads == fuzzed.printer.releases);
-  FUZZ_CHECK(fuzzed.messages.count == 0);
-  FUZZ_CHECK(window.enabled[IDC_REFRESH_STATUS] == cache.pntParams.has_value());
-  FUZZ_CHECK(cache.statusWordCount >= 0 && cache.statusWordCount <= 20);
+  const auto refresh = told.available.find(prompts::Command::RefreshStatus);
+  FUZZ_CHECK(refresh != told.available.end() && refresh->second == cache.pntParams.has_value());
+  FUZZ_CHECK(cache.statusWordCount >= 0 &&
+             cache.statusWordCount <= static_cast<std::int32_t>(printerdata::STATUS_WORD_CAPACITY));
   if (!cache.pntParams) {
-    FUZZ_CHECK(fuzzed.printer.calls.empty() && window.messages.empty());
+    FUZZ_CHECK(outcome == RefreshOutcome::NeverStarted);
+    FUZZ_CHECK(fuzzed.printer.calls.empty() && told.count == 0 && face.parts.empty());
     return;
   }
 
@@ -63,9 +70,13 @@ void RefreshOnce(fuzz::FuzzedPort& fuzzed, printerdata::PrinterCache& cache) {
   }
 
   if (!cache.statusWords) {
-    FUZZ_CHECK(!hadWords && window.messages.empty() && window.texts.empty());
+    FUZZ_CHECK(!hadWords && outcome == RefreshOutcome::NothingToShow && told.count == 0 && face.parts.empty());
     return;
   }
+  FUZZ_CHECK(outcome == RefreshOutcome::Drawn);
+  FUZZ_CHECK(face.parts == (std::vector<std::string>{"DrawStatusReport", "DrawTonerReport", "DrawSensorPanel"}));
+  const printer_status::StatusView& view = face.collected.view;
+  const printerdata::StatusWordStore& words = *cache.statusWords;
 
   // Identification: the reply's first bytes, zeros beyond.
   printerdata::PrinterId id{};
@@ -73,7 +84,7 @@ void RefreshOnce(fuzz::FuzzedPort& fuzzed, printerdata::PrinterCache& cache) {
     const Bytes kept = fuzz::Expect(fuzzed.printer, printer_link::QUERY_PRINTER_ID).kept;
     for (std::size_t i = 0; i < std::min<std::size_t>(kept.size(), 16); ++i) id[i / 4] |= std::uint32_t{kept[i]} << (8 * (i % 4));
   }
-  FUZZ_CHECK(cache.printerId == id);
+  FUZZ_CHECK(cache.printerId == id && view.report.id == id);
 
   // Records: the reply's first bytes, zeros beyond; none read from a refused port.
   printerdata::TonerChipRecords records{};
@@ -83,26 +94,33 @@ void RefreshOnce(fuzz::FuzzedPort& fuzzed, printerdata::PrinterCache& cache) {
   }
   FUZZ_CHECK(cache.tonerChipRecords == records);
 
-  std::vector<std::u16string> boxes;
+  std::vector<std::u16string> owed;  // what the person must be told, each by its start
   for (int z = 1; z <= 3; ++z) {
     const std::span<const std::uint8_t> record = std::span(records).subspan(32 * static_cast<std::size_t>(z - 1), 32);
-    const std::uint16_t computed = fuzz::ReferenceChipCrc(record.first(30));
-    if (computed != (record[30] | record[31] << 8)) boxes.push_back(u"@@@z:" + fuzz::Decimal(z));
+    const bool passed = fuzz::ReferenceChipCrc(record.first(30)) == (record[30] | record[31] << 8);
+    FUZZ_CHECK(view.toner.chipChecks[static_cast<std::size_t>(z - 1)].Passed() == passed);
+    if (!passed) owed.push_back(u"@@@z:" + fuzz::Decimal(z));
   }
-  const printerdata::StatusWordStore& words = *cache.statusWords;
   const fuzz::CartridgeCounters counters(words[15], words[16]);
-  if (counters.NearEnd()) boxes.push_back(printer_status::TONER_LIFE_WARNING);
-  FUZZ_CHECK(window.messages.size() == boxes.size());
-  for (std::size_t i = 0; i < std::min(boxes.size(), window.messages.size()); ++i) {
-    FUZZ_CHECK(window.messages[i].text.starts_with(boxes[i]));
+  if (counters.NearEnd()) owed.push_back(printer_status::TONER_LIFE_WARNING);
+  FUZZ_CHECK(told.texts.size() == owed.size());
+  for (std::size_t i = 0; i < std::min(owed.size(), told.texts.size()); ++i) {
+    FUZZ_CHECK(told.texts[i].starts_with(owed[i]));
   }
 
-  const testing_support::ProgressState& bar = window.progress[IDC_TONER_LIFE];
-  FUZZ_CHECK(bar.low == 0 && bar.high == counters.yield);
-  if (counters.yield >= 0) FUZZ_CHECK(bar.position >= 0 && bar.position <= bar.high);
-  FUZZ_CHECK(window.texts.contains(IDC_STATUS_FRAME) == fuzzed.Opens());
-  FUZZ_CHECK(window.texts[IDC_STATUS_TEXT].ends_with(u"原厂硒鼓总打印页数: " + fuzz::Decimal(words[18]) + u"\r\n"));
-  FUZZ_CHECK(window.visible.contains(IDC_ADDRESS_FRAME) && !window.visible[IDC_ADDRESS_FRAME]);
+  FUZZ_CHECK(view.toner.barMaximum == counters.yield);
+  if (counters.yield >= 0) FUZZ_CHECK(view.toner.barPosition >= 0 && view.toner.barPosition <= view.toner.barMaximum);
+  FUZZ_CHECK(view.report.firmwareCaption.has_value() == fuzzed.Opens());
+  FUZZ_CHECK(view.report.words == words && view.report.wordCount == cache.statusWordCount);
+  FUZZ_CHECK(view.report.totalPages == words[17] && view.report.genuinePages == words[18]);
+  FUZZ_CHECK(view.report.statusText.ends_with(u"原厂硒鼓总打印页数: " + fuzz::Decimal(words[18]) + u"\r\n"));
+  FUZZ_CHECK(view.report.faultBits == (cache.statusWordCount >= 3 ? static_cast<std::uint32_t>(words[2]) : 0u));
+  for (const printer_status::FaultView& fault : view.report.faults) {
+    FUZZ_CHECK(fault.bit >= 0 && fault.bit < 32 && (view.report.faultBits >> fault.bit & 1u) != 0);
+  }
+  for (std::size_t i = 0; i < view.sensors.size(); ++i) {
+    FUZZ_CHECK(view.sensors[i].set == ((static_cast<std::uint32_t>(words[0]) >> (12 + i) & 1u) != 0));
+  }
 }
 
 }  // namespace

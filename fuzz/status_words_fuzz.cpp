@@ -1,5 +1,5 @@
 // The status words and everything drawn from them alone: a run of status replies of any length
-// overwrites the store byte by byte from its start and never past its 80 bytes; the word
+// overwrites the store byte by byte from its start and never past its end; the word
 // count and the chip-name base follow the latest reply; the firmware caption, the status text
 // and the sensor texts are composed exactly from the stored words.
 #include <algorithm>
@@ -17,7 +17,10 @@ namespace {
 
 using printerdata::StatusWordStore;
 
-std::int32_t WordAt(const std::array<std::uint8_t, 80>& bytes, std::size_t index) {
+// The store's bytes as the replies left them.
+using StoreBytes = std::array<std::uint8_t, sizeof(StatusWordStore)>;
+
+std::int32_t WordAt(const StoreBytes& bytes, std::size_t index) {
   return static_cast<std::int32_t>(bytes[4 * index] | bytes[4 * index + 1] << 8 | bytes[4 * index + 2] << 16 |
                                    static_cast<std::uint32_t>(bytes[4 * index + 3]) << 24);
 }
@@ -72,7 +75,7 @@ void ExpectStatusText(const StatusWordStore& words, std::int32_t count, const pr
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::FuzzInput input({data, size});
   printerdata::PrinterCache cache;
-  std::array<std::uint8_t, 80> model{};
+  StoreBytes model{};
   std::int32_t count = 0;
   bool stored = false;
 
@@ -86,9 +89,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     FUZZ_CHECK(cache.statusWords.has_value());
     if (!cache.statusWords) return 0;
-    for (std::size_t i = 0; i < 20; ++i) FUZZ_CHECK((*cache.statusWords)[i] == WordAt(model, i));
+    for (std::size_t i = 0; i < cache.statusWords->size(); ++i) FUZZ_CHECK((*cache.statusWords)[i] == WordAt(model, i));
     FUZZ_CHECK(cache.statusWordCount == count);
-    FUZZ_CHECK(cache.chipNameBase == (taken > 76 ? WordAt(model, 19) : 0));
+    const std::size_t base = printer_status::WORD_CHIP_NAME_BASE;
+    FUZZ_CHECK(cache.chipNameBase == (taken > 4 * base ? WordAt(model, base) : 0));
   }
   FUZZ_CHECK(cache.statusWords.has_value() == stored);
 
@@ -97,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   printerdata::PrinterId id{};
   for (std::uint32_t& word : id) word = input.U32();
-  // Counts outside 0..20 cannot come from a reply, but the report must not care.
+  // Counts outside 0 to the store's size cannot come from a reply, but the report must not care.
   const std::int32_t anyCount = input.I32();
   ExpectStatusText(words, cache.statusWordCount, id);
   ExpectStatusText(words, anyCount, id);

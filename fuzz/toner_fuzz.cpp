@@ -1,8 +1,8 @@
 // The toner chip records and the toner report, from any record bytes, status words, chip-name
 // base and chip name: each record's check agrees with a plain CRC model and is named exactly
 // in its diagnostic; only records 1 to 3 exist; the chip name asked for wraps to 8 bits; the
-// life warning, the bar and the caption follow the cartridge counters as the unsigned
-// comparison says, and the bar never stands outside its range.
+// life warning, the pages left, the bar and the caption follow the cartridge counters as the
+// unsigned comparison says, and the bar never stands outside its range.
 #include <algorithm>
 #include <climits>
 #include <optional>
@@ -55,9 +55,21 @@ void ExpectReport(const TonerChipRecords& records, const StatusWordStore& words,
   const char16_t letter = Letter(records[32 + 2]);
   const std::u16string label = printerdata::DecodePrinterText(std::span(records).subspan(64, 32)).value_or(u"");
   const std::u16string chip = chipNameBase != 0 && chipName ? *chipName : fuzz::Decimal(chipNumber);
+
+  // The figures the texts are made of.
+  FUZZ_CHECK(view.counters.tonerState == counters.state && view.counters.cartridgeYield == counters.yield &&
+             view.counters.printedA4 == counters.printedA4 && view.counters.printedA5 == counters.printedA5);
+  FUZZ_CHECK(view.pagesLeft == (view.lifeWarning ? 0 : counters.yield - counters.Used()));
+  FUZZ_CHECK(view.cartridgeLetter == letter && view.chipNumber == chipNumber && view.label == label);
+  for (int z = 1; z <= 3; ++z) {
+    const std::span<const std::uint8_t> record = std::span(records).subspan(32 * static_cast<std::size_t>(z - 1), 32);
+    const printer_status::ChipRecordCheck& check = view.chipChecks[static_cast<std::size_t>(z - 1)];
+    FUZZ_CHECK(check.computed == fuzz::ReferenceChipCrc(record.first(30)));
+    FUZZ_CHECK(check.stored == (record[30] | record[31] << 8));
+  }
   FUZZ_CHECK(view.report.starts_with(label + u"\r\n"));
   if (counters.state == 0) {
-    FUZZ_CHECK(view.barPosition == (view.lifeWarning ? 0 : counters.yield - counters.Used()));
+    FUZZ_CHECK(view.barPosition == view.pagesLeft);
     FUZZ_CHECK(view.caption == u"硒鼓" + std::u16string(1, letter) + u" 打印量:" + fuzz::Decimal(counters.yield) + u"页A4");
     FUZZ_CHECK(view.report == label + u"\r\n硒鼓芯片:" + chip + u"\r\n硒鼓" + std::u16string(1, letter) + u"\r\n已打印:" +
                                   fuzz::Decimal(counters.printedA4) + u"页\r\n其它已打印:" +

@@ -39,7 +39,7 @@ std::optional<std::vector<SettingsRow>> BuildSettingsRows(printer_link::PortLibr
 
 enum class SaveOutcome {
   Unchanged,  // no row differs from its parameter: nothing was sent
-  Sent,       // CTRL_SAVE_PARAMS and the whole block went out; the notice was given
+  Sent,       // CTRL_SAVE_PARAMS and the whole block were handed to the port; the notice was given
 };
 // `selections` holds each row's chosen index, -1 for none, in row order.
 SaveOutcome SaveSettings(printer_link::PortLibrary& port, printerdata::PrinterCache& cache,
@@ -47,7 +47,7 @@ SaveOutcome SaveSettings(printer_link::PortLibrary& port, printerdata::PrinterCa
 
 enum class RestoreOutcome {
   Declined,  // the person said no: nothing was sent
-  Sent,      // CTRL_RESTORE_DEFAULTS went out; the notice was given
+  Sent,      // CTRL_RESTORE_DEFAULTS was handed to the port; the notice was given
 };
 RestoreOutcome RestoreDefaults(printer_link::PortLibrary& port);
 

@@ -1,4 +1,4 @@
-// The window operations that the program's operations are written against. One instance
+// The window operations that the window draws the logic's values through. One instance
 // stands for one window (the main window or a page); controls are addressed by their ID.
 // The Win32 side implements it over window handles; native tests use a recording fake.
 #pragma once
@@ -37,17 +37,13 @@ struct FontDesc {
   friend bool operator==(const FontDesc&, const FontDesc&) = default;
 };
 
-// The narrowest seam for logic that only reports: a window shows an application message
-// box, a program without windows prints the text.
-class MessageSink {
+class WindowOps {
  public:
-  virtual ~MessageSink() = default;
+  virtual ~WindowOps() = default;
+
   // Application message box: the program's name as caption, an OK button and the warning icon.
   virtual void AppMessage(std::u16string_view text) = 0;
-};
 
-class WindowOps : public MessageSink {
- public:
   // Pixels per logical inch of the window's screen: the pixel figures of a layout are meant
   // for 96 and are scaled with ScaleForDpi (ui/dpi.h).
   virtual int Dpi() = 0;

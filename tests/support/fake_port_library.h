@@ -162,4 +162,20 @@ class FakePrinter {
   FakeLoader loader_{*this};
 };
 
+// Hands out another loader's library for the first `loads` operations only, then none, as when
+// the library is taken away while the program runs.
+class VanishingLoader final : public platform::LibraryLoader {
+ public:
+  VanishingLoader(platform::LibraryLoader& inner, int loads) : inner_(inner), loads_(loads) {}
+  std::unique_ptr<platform::LoadedLibrary> Load(std::string_view baseName) override {
+    if (loads_ == 0) return nullptr;
+    --loads_;
+    return inner_.Load(baseName);
+  }
+
+ private:
+  platform::LibraryLoader& inner_;
+  int loads_;
+};
+
 }  // namespace testing_support

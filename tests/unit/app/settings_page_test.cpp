@@ -3,12 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/resource_ids.h"
 #include "app/row_layout.h"
 #include "app/settings_rows.h"
 #include "app/window_prompts.h"
@@ -16,6 +14,7 @@
 #include "tests/support/bytes.h"
 #include "tests/support/fake_port_library.h"
 #include "tests/support/recording_window_ops.h"
+#include "tests/support/text.h"
 #include "tests/unit/app/recording_shell.h"
 
 namespace {
@@ -31,23 +30,7 @@ using testing_support::kInt32Max;
 using testing_support::kInt32Min;
 
 const std::string kNotice = "AppMessage 成功修改打印机设置,程序自动关闭!";
-const std::string kMissing = "AppMessage 找不到VarneskDotPrinterUSBPort21.dll文件!";
-
-// Hands out the fake printer's library for the first `loads` operations only, then none, as
-// when the library is taken away while the program runs.
-class VanishingLoader final : public platform::LibraryLoader {
- public:
-  VanishingLoader(platform::LibraryLoader& inner, int loads) : inner_(inner), loads_(loads) {}
-  std::unique_ptr<platform::LoadedLibrary> Load(std::string_view baseName) override {
-    if (loads_ == 0) return nullptr;
-    --loads_;
-    return inner_.Load(baseName);
-  }
-
- private:
-  platform::LibraryLoader& inner_;
-  int loads_;
-};
+const std::string kMissing = "AppMessage " + testing_support::Utf8(printer_link::MissingLibraryMessage());
 
 class SettingsPageTest : public testing::Test {
  protected:
@@ -215,7 +198,7 @@ TEST_F(SettingsPageTest, TextsThatDoNotComeBackLeaveTheLabelBareAndTheChoicesAsN
   RowLists({1, 0}, {1, 5});
   cache.edsTable = std::vector<EdsRecord>{{2, 0, 0}};
   cache.pntParams = std::vector<std::int32_t>{1};
-  VanishingLoader vanishing(printer.Loader(), 3);  // the start command and both row lists
+  testing_support::VanishingLoader vanishing(printer.Loader(), 3);  // the start command and both row lists
   printer_link::PortLibrary port(vanishing, prompts);
   Build(port);
 

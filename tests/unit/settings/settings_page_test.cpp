@@ -27,14 +27,15 @@ const std::string kNotice = "SettingsChanged 成功修改打印机设置,程序�
 class SettingsRowsTest : public testing::Test {
  protected:
   void SetUp() override {
-    // Row 0: parameter 0 at its default, as option texts 4..6, one of which never comes back.
-    // Row 1: parameter 1 as numbers, its name never comes back and its default lies outside
-    // its bounds. Row 2: parameter 5, which has no record.
+    // Row 0: parameter 0 at its default, as option texts 4..6. Row 1: parameter 1 as numbers,
+    // its default outside its bounds. Row 2: parameter 5, which has no record.
     printer.Answer(QUERY_ROW_LIST(0), {3, 0, 1, 5});
     printer.Answer(QUERY_ROW_LIST(1), {3, 4, 0xFF, 0xFF});
     printer.Answer(QUERY_ITEM_NAME(0), Ascii("Toner save"));
+    printer.Answer(QUERY_ITEM_NAME(1), Ascii("Density"));
     printer.Answer(QUERY_ITEM_NAME(2), Ascii("Spare"));
     printer.Answer(QUERY_OPTION_TEXT(4), Ascii("Off"));
+    printer.Answer(QUERY_OPTION_TEXT(5), Ascii("Mid"));
     printer.Answer(QUERY_OPTION_TEXT(6), Ascii("High"));
     cache.edsTable = std::vector<EdsRecord>{{2, 0, 1}, {5, 3, 9}};
     cache.pntParams = std::vector<std::int32_t>{-1, -1};
@@ -64,9 +65,8 @@ TEST_F(SettingsRowsTest, EachRowHoldsItsNameChoicesAndShownValue) {
     std::optional<int> selection;
   };
   const Expected expected[] = {
-      // A text that did not come back still stands for its value, by number.
-      {u"Toner save", u"Toner save:", {0, 0, 3}, {{0, u"Off"}, {1, u"1"}, {2, u"High"}}, 1},
-      {std::nullopt, u":", {1, 3, 3}, {{3, u"3"}, {4, u"4"}, {5, u"5"}}, std::nullopt},
+      {u"Toner save", u"Toner save:", {0, 0, 3}, {{0, u"Off"}, {1, u"Mid"}, {2, u"High"}}, 1},
+      {u"Density", u"Density:", {1, 3, 3}, {{3, u"3"}, {4, u"4"}, {5, u"5"}}, std::nullopt},
       {u"Spare", u"Spare:", {5, 0, 0}, {}, std::nullopt},
   };
   ASSERT_TRUE(rows.has_value());
@@ -86,6 +86,26 @@ TEST_F(SettingsRowsTest, EachRowHoldsItsNameChoicesAndShownValue) {
                                  "StartupReached RowLists 0/0", "StartupReached ItemNames 0/3",
                                  "StartupReached ItemNames 1/3", "StartupReached ItemNames 2/3",
                                  "StartupReached OptionTexts 0/3", "StartupReached OptionTexts 1/3",
+                                 "StartupReached OptionTexts 2/3"}));
+}
+
+TEST_F(SettingsRowsTest, ANameThatDidNotComeBackIsNoneAndATextItsNumber) {
+  testing_support::VanishingLoader vanishing(printer.Loader(), 5);  // gone from row 2's name on
+  printer_link::PortLibrary goingPort(vanishing, prompts);
+  const std::optional<std::vector<settings::SettingsRow>> rows = settings::BuildSettingsRows(goingPort, cache);
+
+  ASSERT_TRUE(rows.has_value());
+  ASSERT_EQ(rows->size(), 3u);
+  EXPECT_EQ((*rows)[2].name, std::nullopt);
+  EXPECT_EQ((*rows)[2].label, u":");
+  EXPECT_EQ((*rows)[0].choices, (std::vector<SettingChoice>{{0, u"0"}, {1, u"1"}, {2, u"2"}}));
+  EXPECT_EQ((*rows)[0].selection, 1);
+  // Each read that found no library was told where it was reached; start-up went on.
+  EXPECT_EQ(prompts.entries, (std::vector<std::string>{
+                                 "StartupReached RowLists 0/0", "StartupReached ItemNames 0/3",
+                                 "StartupReached ItemNames 1/3", "StartupReached ItemNames 2/3", "LibraryMissing ",
+                                 "StartupReached OptionTexts 0/3", "LibraryMissing ", "LibraryMissing ",
+                                 "LibraryMissing ", "StartupReached OptionTexts 1/3",
                                  "StartupReached OptionTexts 2/3"}));
 }
 
@@ -112,7 +132,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, StoppedBuildTest,
                          testing::Values(StopCase{0, "RowLists 0/0", 0}, StopCase{1, "ItemNames 0/3", 3},
                                          StopCase{3, "ItemNames 2/3", 5}, StopCase{4, "OptionTexts 0/3", 6},
                                          // row 0 asked its three texts; row 1, plain numbers, asks none
-                                         StopCase{5, "OptionTexts 1/3", 9}, StopCase{6, "OptionTexts 2/3", 9}));
+                                         StopCase{5, "OptionTexts 1/3", 9}, StopCase{6, "OptionTexts 2/3", 9}),
+                         [](const testing::TestParamInfo<StopCase>& info) {
+                           std::string name;
+                           for (const char ch : info.param.refused) {
+                             if (ch == '/') name += "of";
+                             else if (ch != ' ') name += ch;
+                           }
+                           return name;
+                         });
 
 class SaveRestoreTest : public testing::Test {
  protected:

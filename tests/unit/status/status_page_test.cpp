@@ -2,268 +2,189 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/toner_records.h"
-
-#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "app/resource_ids.h"
 #include "link/frames.h"
 #include "status/toner_report.h"
+#include "tests/support/bytes.h"
 #include "tests/support/fake_port_library.h"
-#include "tests/support/recording_window_ops.h"
+#include "tests/support/recording_prompts.h"
+#include "tests/support/status_printer.h"
+#include "tests/support/toner_records.h"
 
 namespace printer_status {
 namespace {
 
 using testing_support::Bytes;
-using testing_support::FakePrinter;
-using testing_support::FakeReply;
-using testing_support::RecordingWindowOps;
+using testing_support::PutWord;
 using testing_support::Utf8;
 using Strings = std::vector<std::string>;
-
-Bytes Frame(const printer_link::QueryRequest& request) { return {request.frame.bytes.begin(), request.frame.bytes.end()}; }
-
-void PutWord(Bytes& bytes, std::size_t at, std::uint32_t value) {
-  for (std::size_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
-Bytes StatusReply(std::uint32_t word0, std::uint32_t word15, std::uint32_t word16, std::uint32_t chipNameBase) {
-  Bytes reply(80, 0);
-  PutWord(reply, 0, word0);
-  PutWord(reply, 4 * 14, 35);
-  PutWord(reply, 4 * 15, word15);
-  PutWord(reply, 4 * 16, word16);
-  PutWord(reply, 4 * 17, 12873);
-  PutWord(reply, 4 * 18, 11420);
-  PutWord(reply, 4 * 19, chipNameBase);
-  return reply;
-}
-
-// Chip number 100 in record 2, label "VT-210H" in record 3, each record with its check value.
-Bytes TonerRecords() {
-  Bytes records(96, 0);
-  records[32 + 4] = 100;
-  const std::string label = "VT-210H";
-  std::copy(label.begin(), label.end(), records.begin() + 64);
-  testing_support::SealTonerRecords(records);
-  return records;
-}
-
-// Records its boxes as the page does, and also whether the port library was loaded then.
-class PageWindow : public RecordingWindowOps {
- public:
-  explicit PageWindow(const FakePrinter& printer) : printer_(printer) {}
-  std::vector<bool> libraryHeldAtBox;
-
-  void AppMessage(std::u16string_view text) override {
-    libraryHeldAtBox.push_back(printer_.loads > printer_.releases);
-    RecordingWindowOps::AppMessage(text);
-  }
-  ui::Answer OwnedMessage(std::u16string_view text, std::optional<std::u16string_view> caption, ui::Buttons buttons,
-                          ui::Icon icon) override {
-    libraryHeldAtBox.push_back(printer_.loads > printer_.releases);
-    return RecordingWindowOps::OwnedMessage(text, caption, buttons, icon);
-  }
-
- private:
-  const FakePrinter& printer_;
-};
 
 class StatusPageTest : public testing::Test {
  protected:
   StatusPageTest() {
+    printer.log = &log;
     cache.pntParams.emplace(std::vector<std::int32_t>{1, 2});
-    // A healthy printer with two paper sensors set, cartridge A rated for 3000 pages, chip names from 200.
-    Answer(printer_link::QUERY_STATUS_WORDS, StatusReply(0x6000, 3000u << 16, 1000 | 501u << 16, 200));
-    Answer(printer_link::QUERY_FIRMWARE_VERSION, Bytes{'V', '1', '.', '0', '8', 0});
-    Bytes id(16, 0);
-    PutWord(id, 0, 1);
-    PutWord(id, 4, 171);
-    PutWord(id, 12, 18);
-    Answer(printer_link::QUERY_PRINTER_ID, id);
-    Answer(printer_link::QUERY_TONER_CHIPS, TonerRecords());
-    Answer(printer_link::QUERY_OPTION_TEXT(300), Bytes{'V', 'T', '-', '2', '1', '0', 'H', 0});
+    testing_support::AnswerStatusRefresh(printer);
   }
 
-  void Answer(const printer_link::QueryRequest& request, Bytes bytes) { printer.replies[Frame(request)] = {bytes}; }
+  StatusContext Context() { return {port, cache}; }
 
-  Strings FramesSent() const {
-    Strings frames;
-    for (const auto& call : printer.calls) {
-      if (call.entryPoint == "OpenUSBPort") continue;
-      std::string hex;
-      for (std::uint8_t byte : call.data) {
-        static const char digits[] = "0123456789ABCDEF";
-        if (!hex.empty()) hex += ' ';
-        hex += digits[byte >> 4];
-        hex += digits[byte & 0xF];
-      }
-      frames.push_back(call.entryPoint + " " + hex);
-    }
-    return frames;
-  }
-
-  FakePrinter printer;
-  PageWindow window{printer};
-  printer_link::PortLibrary port{printer.Loader(), window};
+  // The library's entry points, the prompts and the parts handed to the face, as they came.
+  Strings log;
+  testing_support::FakePrinter printer;
+  testing_support::RecordingPrompts prompts{&printer, &log};
+  printer_link::PortLibrary port{printer.Loader(), prompts};
   printerdata::PrinterCache cache;
-  StatusPage page{port, window, cache};
+  testing_support::RecordingStatusFace face{&log};
 };
 
-const Strings kRefreshQueries{
-    "UsbPrinterGetCmd 17 00 04", "UsbPrinterGetCmd 17 00 00", "UsbPrinterGetCmd 17 00 08",
-    "UsbPrinterGetCmd 17 00 07", "UsbPrinterGetCmd 17 01 2C",
-};
-
-const std::u16string kStatusText =
-    u"ID:0x00000001, 0x000000ab, 0x00000000,0x00000012\r\n\r\n总打印页数: 12873\r\n原厂硒鼓总打印页数: 11420\r\n";
-
-TEST_F(StatusPageTest, RefreshRedrawsEveryViewInOrder) {
-  RefreshStatus(page);
-
-  EXPECT_EQ(FramesSent(), kRefreshQueries);
-  EXPECT_EQ(printer.loads, 5);
-  EXPECT_EQ(printer.releases, 5);
-  EXPECT_TRUE(window.messages.empty());
+TEST_F(StatusPageTest, EachPartIsHandedOnAsSoonAsItsQueriesAreDone) {
+  EXPECT_EQ(RefreshStatus(Context(), face), RefreshOutcome::Drawn);
 
   const Strings expected{
-      "Enable 1027 0",
-      "SetText 1004 打印机固件版本:V1.08 b35",
-      "Enable 1009 1",
-      "SetText 1009 " + Utf8(kStatusText),
-      "SetText 1011 VT-210H\r\n硒鼓芯片:VT-210H\r\n硒鼓A\r\n已打印:1000页\r\n其它已打印:501页",
-      "SetText 1005 硒鼓A 打印量:3000页A4",
-      "ProgressSetRange 1010 0 3000",
-      "ProgressSetStep 1010 1",
-      "ProgressSetPos 1010 1750",
-      "SetText 1018 有硒鼓,无纸",
-      "SetText 1019 有纸",
-      "SetText 1020 有纸",
-      "SetText 1021 无纸",
-      "Show 1017 0", "Show 1022 0", "Show 1016 0", "Show 1023 0", "Show 1013 0", "Show 1026 0",
-      "Show 1012 0", "Show 1028 0", "Show 1014 0", "Show 1025 0", "Show 1015 0", "Show 1024 0",
-      "Show 1007 0", "Show 1008 0", "Show 1006 0",
-      "Enable 1027 1",
+      "CommandAvailable RefreshStatus 0",
+      "OpenUSBPort", "UsbPrinterGetCmd",  // status words
+      "OpenUSBPort", "UsbPrinterGetCmd",  // firmware version
+      "OpenUSBPort", "UsbPrinterGetCmd",  // identification
+      "DrawStatusReport",
+      "OpenUSBPort", "UsbPrinterGetCmd",  // toner chip records
+      "OpenUSBPort", "UsbPrinterGetCmd",  // the chip's name
+      "DrawTonerReport",
+      "DrawSensorPanel",
+      "CommandAvailable RefreshStatus 1",
   };
-  EXPECT_EQ(window.calls, expected);
-  EXPECT_EQ(cache.statusWordCount, 20);
-  EXPECT_EQ(cache.chipNameBase, 200);
+  EXPECT_EQ(log, expected);
+
+  const StatusView& view = face.collected.view;
+  EXPECT_EQ(view.report.firmwareCaption, u"打印机固件版本:V1.08 b35");
+  EXPECT_EQ(view.report.wordCount, 20);
+  EXPECT_EQ(view.report.words, *cache.statusWords);
+  EXPECT_EQ(view.report.id, (printerdata::PrinterId{1, 171, 0, 18}));
+  EXPECT_EQ(view.report.totalPages, 12873);
+  EXPECT_EQ(view.report.genuinePages, 11420);
+  EXPECT_EQ(view.report.faultBits, 0u);
+  EXPECT_TRUE(view.report.faults.empty());
+
+  EXPECT_EQ(view.toner.counters.cartridgeYield, 3000);
+  EXPECT_EQ(view.toner.counters.printedA4, 1000);
+  EXPECT_EQ(view.toner.counters.printedA5, 501);
+  EXPECT_EQ(view.toner.pagesLeft, 1750);
+  EXPECT_EQ(view.toner.label, u"VT-210H");
+  for (const ChipRecordCheck& check : view.toner.chipChecks) EXPECT_TRUE(check.Passed());
+
+  // Word 0 is 0x6000: paper at the feed and the first exit.
+  ASSERT_EQ(view.sensors.size(), 4u);
+  EXPECT_FALSE(view.sensors[0].set);
+  EXPECT_TRUE(view.sensors[1].set);
+  EXPECT_TRUE(view.sensors[2].set);
+  EXPECT_FALSE(view.sensors[3].set);
+  EXPECT_EQ(view.sensors[1].text, u"有纸");
 }
 
-TEST_F(StatusPageTest, WithoutParameterValuesTheButtonStaysGreyAndNothingIsSent) {
-  cache.pntParams.reset();
-  RefreshStatus(page);
-  RefreshStatus(page);
-  EXPECT_EQ(window.calls, (Strings{"Enable 1027 0", "Enable 1027 0"}));
-  EXPECT_EQ(printer.loads, 0);
-}
+TEST_F(StatusPageTest, FaultsAreTheSetBitsWithAMessageAndOnlyWhileTheReplyReachesWord2) {
+  Bytes reply = testing_support::StatusReply(0, 3000u << 16, 0, 0);
+  PutWord(reply, 4 * 2, 0xC002);  // bit 14 has no message
+  for (std::uint32_t i = 0; i < 4; ++i) PutWord(reply, 4 * (10 + i), i + 1);
+  printer.Answer(printer_link::QUERY_STATUS_WORDS, reply);
+  RefreshStatus(Context(), face);
 
-TEST_F(StatusPageTest, NoAnsweredQueryYetLeavesThePageAlone) {
-  printer.openResult = 0;
-  RefreshStatus(page);
-  EXPECT_EQ(window.calls, (Strings{"Enable 1027 0", "Enable 1027 1"}));
-  EXPECT_FALSE(cache.statusWords);
-}
+  const StatusReportView& report = face.collected.view.report;
+  EXPECT_EQ(report.faultBits, 0xC002u);
+  EXPECT_EQ(report.faults,
+            (std::vector<FaultView>{
+                {1, u"打印机内部卡纸，或者纸张大小与打印机驱动设置不一致.\r\n1,2,3,4\r\n"},
+                {15, u"纸张大小与打印机驱动设置不一致，或者打印机内部卡纸.\r\n1,2,3,4\r\n"},
+            }));
 
-TEST_F(StatusPageTest, UnpluggedAfterARefreshRedrawsFromTheOldWords) {
-  const struct {
-    const char* name;
-    bool libraryPresent;
-    std::size_t messages;  // one per query the refresh would make
-  } cases[] = {{"port refused", true, 0}, {"library missing", false, 5}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    printer.present = true;
-    printer.openResult = 1;
-    RefreshStatus(page);
-    window.calls.clear();
-    window.messages.clear();
-    printer.calls.clear();
-
-    printer.present = c.libraryPresent;
-    printer.openResult = 0;
-    RefreshStatus(page);
-
-    EXPECT_TRUE(printer.calls.empty() || printer.EntryPointsCalled() == Strings(5, "OpenUSBPort"));
-    ASSERT_EQ(window.messages.size(), c.messages);
-    for (const auto& message : window.messages) EXPECT_EQ(message.text, printer_link::MISSING_LIBRARY_MESSAGE);
-    EXPECT_EQ(std::count_if(window.calls.begin(), window.calls.end(),
-                            [](const std::string& call) { return call.starts_with("SetText 1004"); }),
-              0)
-        << "the caption keeps the old version";
-    EXPECT_EQ(window.texts[IDC_STATUS_TEXT],
-              u"ID:0x00000000, 0x00000000, 0x00000000,0x00000000\r\n\r\n总打印页数: 12873\r\n原厂硒鼓总打印页数: 11420\r\n");
-    // Zeroed records, and the chip name that could not be read replaced by the chip number.
-    EXPECT_EQ(window.texts[IDC_TONER_REPORT], u"\r\n硒鼓芯片:0\r\n硒鼓A\r\n已打印:1000页\r\n其它已打印:501页");
-    EXPECT_EQ(window.texts[IDC_SENSOR_FEED], u"有纸");
-    EXPECT_EQ(window.calls.back(), "Enable 1027 1");
-  }
+  // A later reply of two words leaves word 2 stored but no longer reported.
+  printer.Answer(printer_link::QUERY_STATUS_WORDS, Bytes(8, 0));
+  RefreshStatus(Context(), face);
+  EXPECT_EQ(face.collected.view.report.wordCount, 2);
+  EXPECT_EQ(face.collected.view.report.words[2], 0xC002);
+  EXPECT_EQ(face.collected.view.report.faultBits, 0u);
+  EXPECT_TRUE(face.collected.view.report.faults.empty());
 }
 
 TEST_F(StatusPageTest, ShortIdentificationReplyLeavesTheOtherWordsZero) {
   cache.printerId = {9, 9, 9, 9};
   cache.statusWords.emplace();
-  Answer(printer_link::QUERY_PRINTER_ID, Bytes{0x01, 0x00, 0x00, 0x00, 0xAB});
-  ShowStatusReport(page);
+  printer.Answer(printer_link::QUERY_PRINTER_ID, Bytes{0x01, 0x00, 0x00, 0x00, 0xAB});
+  const std::optional<StatusReportView> report = ShowStatusReport(Context());
+  ASSERT_TRUE(report);
   EXPECT_EQ(cache.printerId, (printerdata::PrinterId{1, 0xAB, 0, 0}));
+  EXPECT_EQ(report->id, cache.printerId);
 }
 
-TEST_F(StatusPageTest, ChipCheckBoxesComeWhileLoadedThenTheWarningThenTheReport) {
-  Bytes records = TonerRecords();
+TEST_F(StatusPageTest, FailedChipChecksAreToldWhileLoadedThenTheLifeWarning) {
+  printerdata::TonerChipRecords records = testing_support::TonerRecords(0, 100, "VT-210H");
   records[0] ^= 0xFF;   // record 1
   records[95] ^= 0xFF;  // record 3's stored value
-  Answer(printer_link::QUERY_TONER_CHIPS, records);
+  printer.Answer(printer_link::QUERY_TONER_CHIPS, Bytes(records.begin(), records.end()));
   cache.statusWords.emplace();
   (*cache.statusWords)[15] = static_cast<std::int32_t>(3000u << 16);
   (*cache.statusWords)[16] = 3000;
 
-  ShowTonerReport(page);
+  const std::optional<TonerView> toner = ShowTonerReport(Context());
 
-  ASSERT_EQ(window.messages.size(), 3u);
-  EXPECT_TRUE(window.messages[0].text.starts_with(u"@@@z:1 crc0:0x")) << Utf8(window.messages[0].text);
-  EXPECT_TRUE(window.messages[1].text.starts_with(u"@@@z:3 crc0:0x")) << Utf8(window.messages[1].text);
-  EXPECT_TRUE(window.messages[0].application && window.messages[1].application);
-  EXPECT_EQ(window.messages[2].text, TONER_LIFE_WARNING);
-  EXPECT_FALSE(window.messages[2].application);
-  EXPECT_EQ(window.messages[2].icon, ui::Icon::None);
-  EXPECT_EQ(window.messages[2].caption, std::nullopt);
-  EXPECT_EQ(window.libraryHeldAtBox, (std::vector<bool>{true, true, false}));
-
-  const auto warning = std::find(window.calls.begin(), window.calls.end(), "OwnedMessage " + Utf8(TONER_LIFE_WARNING));
-  const auto report = std::find_if(window.calls.begin(), window.calls.end(),
-                                   [](const std::string& call) { return call.starts_with("SetText 1011"); });
-  EXPECT_LT(warning, report);
-  EXPECT_EQ(window.progress[IDC_TONER_LIFE].position, 0);
+  ASSERT_TRUE(toner);
+  EXPECT_FALSE(toner->chipChecks[0].Passed());
+  EXPECT_TRUE(toner->chipChecks[1].Passed());
+  EXPECT_FALSE(toner->chipChecks[2].Passed());
+  const Strings expected{
+      "ChipRecordDiagnostic " + Utf8(ChipCheckMessage(1, toner->chipChecks[0])) + " (loaded)",
+      "ChipRecordDiagnostic " + Utf8(ChipCheckMessage(3, toner->chipChecks[2])) + " (loaded)",
+      "TonerLifeWarning " + Utf8(TONER_LIFE_WARNING),
+  };
+  EXPECT_EQ(prompts.entries, expected);
+  EXPECT_TRUE(toner->lifeWarning);
+  EXPECT_EQ(toner->pagesLeft, 0);
 }
 
-TEST_F(StatusPageTest, PrinterWithoutChipNamesIsNotAskedForOne) {
-  Answer(printer_link::QUERY_STATUS_WORDS, StatusReply(0, 3000u << 16, 0, 0));
-  RefreshStatus(page);
-  EXPECT_EQ(FramesSent(), Strings(kRefreshQueries.begin(), kRefreshQueries.end() - 1));
-  EXPECT_EQ(window.texts[IDC_TONER_REPORT], u"VT-210H\r\n硒鼓芯片:100\r\n硒鼓A\r\n已打印:0页\r\n其它已打印:0页");
-}
+TEST_F(StatusPageTest, OutcomeSaysWhatTheRefreshCouldShow) {
+  // Nothing to show before any status query was answered, and nothing asked for it.
+  EXPECT_FALSE(ShowStatusReport(Context()));
+  EXPECT_FALSE(ShowTonerReport(Context()));
+  EXPECT_FALSE(UpdateSensorPanel(Context()));
+  EXPECT_EQ(printer.loads, 0);
 
-TEST_F(StatusPageTest, PrinterActionsSendTheirFrameAndShowNothing) {
-  for (const auto& [action, frame] : {std::pair{printer_link::ACTION_CANCEL_PRINT, "UsbPrinterSetCmd 18 04 00 10 00 00 00 00"},
-                                      std::pair{printer_link::ACTION_RESTART_PRINTER, "UsbPrinterSetCmd 18 04 00 10 01 00 00 00"}}) {
-    printer.calls.clear();
-    printer.openResult = 1;
-    SendPrinterAction(port, action);
-    EXPECT_EQ(FramesSent(), Strings{frame});
+  const Strings unavailable{"CommandAvailable RefreshStatus 0"};
+  const Strings availableAgain{"CommandAvailable RefreshStatus 0", "CommandAvailable RefreshStatus 1"};
+  // One after the other on the same printer and cache.
+  const struct {
+    const char* name;
+    bool parameterValues;
+    std::uint8_t openResult;
+    RefreshOutcome outcome;
+    const Strings& prompts;
+    int loads;  // operations that loaded the library
+    std::size_t parts;
+  } steps[] = {
+      {"start-up never read the parameter values", false, 1, RefreshOutcome::NeverStarted, unavailable, 0, 0},
+      {"the port refused before any answer", true, 0, RefreshOutcome::NothingToShow, availableAgain, 1, 0},
+      {"answered", true, 1, RefreshOutcome::Drawn, availableAgain, 5, 3},
+      {"refused after an answer: the stored words", true, 0, RefreshOutcome::Drawn, availableAgain, 5, 3},
+      {"never started stays so whatever was stored", false, 1, RefreshOutcome::NeverStarted, unavailable, 0, 0},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    if (step.parameterValues) {
+      cache.pntParams.emplace(std::vector<std::int32_t>{1, 2});
+    } else {
+      cache.pntParams.reset();
+    }
+    printer.openResult = step.openResult;
+    printer.loads = printer.releases = 0;
+    prompts.entries.clear();
+    face.parts.clear();
 
-    printer.calls.clear();
-    printer.openResult = 2;
-    SendPrinterAction(port, action);
-    EXPECT_EQ(printer.EntryPointsCalled(), Strings{"OpenUSBPort"});
+    EXPECT_EQ(RefreshStatus(Context(), face), step.outcome);
+    EXPECT_EQ(prompts.entries, step.prompts);
+    EXPECT_EQ(printer.loads, step.loads);
+    EXPECT_EQ(face.parts.size(), step.parts);
   }
-  EXPECT_TRUE(window.calls.empty());
-
-  printer.present = false;
-  SendPrinterAction(port, printer_link::ACTION_CANCEL_PRINT);
-  EXPECT_EQ(window.calls, Strings{"AppMessage " + Utf8(printer_link::MISSING_LIBRARY_MESSAGE)});
 }
 
 }  // namespace

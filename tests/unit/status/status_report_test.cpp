@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <vector>
-
+#include "tests/support/bytes.h"
 #include "tests/support/text.h"
 
 namespace printer_status {
 namespace {
 
+using testing_support::Ascii;
+using testing_support::Bytes;
 using testing_support::Utf8;
 
 printerdata::StatusWordStore Words(std::initializer_list<std::pair<std::size_t, std::uint32_t>> set) {
@@ -83,11 +84,11 @@ TEST(BuildFirmwareCaption, BuildNumberOnlyFromFifteenWordsOn) {
 }
 
 TEST(FirmwareVersionText, EndsAtTheFirstZeroAndNeverPast511Bytes) {
-  const std::vector<std::uint8_t> terminated{'V', '1', '.', '0', '8', 0, 'x', 'y'};
+  const Bytes terminated = Ascii(std::string_view("V1.08\0xy", 8));
   EXPECT_EQ(FirmwareVersionText(terminated), u"V1.08");
   EXPECT_EQ(FirmwareVersionText({}), u"");
 
-  const std::vector<std::uint8_t> full(512, 'A');
+  const Bytes full(512, 'A');
   EXPECT_EQ(FirmwareVersionText(full), std::u16string(511, u'A'));
 }
 

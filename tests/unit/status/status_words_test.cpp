@@ -2,14 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <vector>
-
+#include "tests/support/bytes.h"
 #include "tests/support/text.h"
 
 namespace printer_status {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using testing_support::Bytes;
 
 // Word i of the reply holds 0x0B0B0B00 + i, so every byte tells which reply it came from.
 Bytes NewReply(std::size_t length) {
