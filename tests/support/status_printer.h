@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "link/frames.h"
+#include "printerdata/printer_cache.h"
 #include "tests/support/bytes.h"
 #include "tests/support/fake_port_library.h"
 #include "tests/support/toner_records.h"
@@ -38,6 +39,18 @@ inline void AnswerStatusRefresh(FakePrinter& printer) {
   const printerdata::TonerChipRecords records = TonerRecords(0, 100, "VT-210H");
   printer.Answer(printer_link::QUERY_TONER_CHIPS, Bytes(records.begin(), records.end()));
   printer.Answer(printer_link::QUERY_OPTION_TEXT(300), Ascii(std::string_view("VT-210H\0", 8)));
+}
+
+// Chip records 1 and 3 that fail their checks, and words saying the cartridge has printed its
+// rated 3000 pages: a toner report with two diagnostics and the life warning.
+inline void AnswerSpoiledChipsOfAWornCartridge(FakePrinter& printer, printerdata::PrinterCache& cache) {
+  printerdata::TonerChipRecords records = TonerRecords(0, 100, "VT-210H");
+  records[0] ^= 0xFF;   // record 1
+  records[95] ^= 0xFF;  // record 3's stored value
+  printer.Answer(printer_link::QUERY_TONER_CHIPS, Bytes(records.begin(), records.end()));
+  cache.statusWords.emplace();
+  (*cache.statusWords)[15] = static_cast<std::int32_t>(3000u << 16);
+  (*cache.statusWords)[16] = 3000;
 }
 
 }  // namespace testing_support

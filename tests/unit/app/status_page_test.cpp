@@ -159,13 +159,7 @@ TEST_F(StatusPageTest, UnpluggedAfterARefreshRedrawsFromTheOldWords) {
 }
 
 TEST_F(StatusPageTest, ChipCheckBoxesComeWhileLoadedThenTheWarningThenTheReport) {
-  printerdata::TonerChipRecords records = testing_support::TonerRecords(0, 100, "VT-210H");
-  records[0] ^= 0xFF;   // record 1
-  records[95] ^= 0xFF;  // record 3's stored value
-  printer.Answer(printer_link::QUERY_TONER_CHIPS, Bytes(records.begin(), records.end()));
-  cache.statusWords.emplace();
-  (*cache.statusWords)[15] = static_cast<std::int32_t>(3000u << 16);
-  (*cache.statusWords)[16] = 3000;
+  testing_support::AnswerSpoiledChipsOfAWornCartridge(printer, cache);
 
   drawing.DrawTonerReport(*printer_status::ShowTonerReport({port, cache}));
 
