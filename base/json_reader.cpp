@@ -1,6 +1,7 @@
 #include "base/json_reader.h"
 
 #include <charconv>
+#include <unordered_set>
 
 namespace base {
 namespace {
@@ -92,12 +93,14 @@ class Parser {
       ++at_;
       return true;
     }
+    // A set, so that an object of many keys costs no more than its length to check.
+    std::unordered_set<std::string> keys;
     while (true) {
       SkipBlanks();
       if (at_ == text_.size() || text_[at_] != '"') return Fail("expected a key in quotes");
       std::string key;
       if (!Text(key)) return false;
-      if (value.Find(key) != nullptr) return Fail("the key \"" + key + "\" appears twice");
+      if (!keys.insert(key).second) return Fail("the key \"" + key + "\" appears twice");
       SkipBlanks();
       if (at_ == text_.size() || text_[at_] != ':') return Fail("expected ':' after a key");
       ++at_;

@@ -47,17 +47,17 @@ class Fields {
 
   std::string Text(std::string_view key) {
     const JsonValue* value = object_.Find(key);
-    if (value == nullptr || value->kind != JsonValue::Kind::Text) return Fault(key, "a text"), "";
-    return value->text;
+    if (value != nullptr && value->kind == JsonValue::Kind::Text) return value->text;
+    Fault(key, "a text");
+    return {};
   }
 
   std::int64_t Integer(std::string_view key, std::int64_t lowest, std::int64_t highest) {
     const JsonValue* value = object_.Find(key);
     const std::optional<std::int64_t> number = value == nullptr ? std::nullopt : value->Integer();
-    if (!number || *number < lowest || *number > highest) {
-      return Fault(key, "an integer from " + std::to_string(lowest) + " to " + std::to_string(highest)), 0;
-    }
-    return *number;
+    if (number && *number >= lowest && *number <= highest) return *number;
+    Fault(key, "an integer from " + std::to_string(lowest) + " to " + std::to_string(highest));
+    return 0;
   }
 
   std::int32_t Int32(std::string_view key) {

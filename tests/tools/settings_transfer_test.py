@@ -254,7 +254,7 @@ class SettingsTransferTest(unittest.TestCase):
         for text in ("--export FILE", "--import FILE [--dry-run] [--backup FILE]", "10  refused", "11  bad file",
                      "12  the printer is not reachable"):
             self.assertIn(text, out)
-        for args in (["--export"], ["--dry-run"], ["--backup", "b.json"], ["--export", "a", "--import", "b"],
+        for args in (["--export"], ["--export", "--json"], ["--dry-run"], ["--backup", "b.json"], ["--export", "a", "--import", "b"],
                      ["--import", "a", "--json"], ["--export", "a", "--settings"], ["--import", "a", "--backup", "a"]):
             with self.subTest(args):
                 rc, _, err, trace = self.office.run(*args)

@@ -148,7 +148,8 @@ std::variant<std::vector<std::string_view>, std::string> TakeTransferOptions(std
     const std::string_view arg = args[i];
     const bool isMode = arg == "--export" || arg == "--import";
     if (isMode || arg == "--backup") {
-      if (i + 1 >= args.size()) return std::string(arg) + " needs a file name";
+      // "--export --json" is a forgotten name, not a file called --json.
+      if (i + 1 >= args.size() || args[i + 1].starts_with("--")) return std::string(arg) + " needs a file name";
       const std::string value(args[++i]);
       if (isMode) {
         if (mode) return std::string("--export and --import are given once, and not together");

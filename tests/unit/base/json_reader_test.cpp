@@ -96,6 +96,17 @@ TEST(JsonReaderTest, RefusesWhatTheGrammarDoesNot) {
   }
 }
 
+TEST(JsonReaderTest, ADuplicateKeyIsFoundAmongMany) {
+  std::string text = "{";
+  for (int i = 0; i < 20000; ++i) text += "\"k" + std::to_string(i) + "\": 0, ";
+  const auto unique = ParseJson(text + "\"last\": 1}");
+  ASSERT_TRUE(std::holds_alternative<JsonValue>(unique));
+  EXPECT_EQ(std::get<JsonValue>(unique).members.size(), 20001u);
+  const auto twice = ParseJson(text + "\"k7\": 1}");
+  ASSERT_TRUE(std::holds_alternative<JsonError>(twice));
+  EXPECT_NE(std::get<JsonError>(twice).message.find("\"k7\" appears twice"), std::string::npos);
+}
+
 TEST(JsonReaderTest, SaysWhereTheFaultIs) {
   const auto result = ParseJson("{\n  \"a\": 1,\n  \"b\": x\n}");
   const auto* error = std::get_if<JsonError>(&result);
