@@ -12,6 +12,7 @@
 #include "status/status_report.h"
 #include "status/status_words.h"
 #include "tools/printer_status/read_cycle.h"
+#include "tools/printer_status/report.h"
 #include "version.h"
 
 namespace printer_tool {
@@ -181,32 +182,32 @@ std::variant<std::vector<std::string_view>, std::string> TakeTransferOptions(std
 }
 
 std::string TransferHelpText(std::string_view programName) {
-  std::string text = "\nSettings to a file and back:\n  ";
-  text += programName;
-  text += " --export FILE\n  ";
-  text += programName;
-  text += R"( --import FILE [--dry-run] [--backup FILE]
-
-  --export FILE  write the printer's settings to FILE (UTF-8 JSON); only reads
-  --import FILE  check FILE against this printer, print what differs, write the
-                 file's values as the settings page's Save does, and read them back
-  --dry-run      with --import: stop after printing the differences
-  --backup FILE  with --import: export the current settings to FILE first
-
-  A file from another model, or with a value outside this printer's bounds, is
-  refused whole: nothing is sent.
-
-Exit codes of --export and --import:
-  0   done, or nothing to do (a dry run, or no difference)
-  10  refused: another model, or a value outside its bounds; nothing was sent
-  11  bad file: unreadable, truncated, not a settings file or an unknown format
-      version; nothing was sent
-  12  the printer is not reachable
-  13  written, but the values read back do not show every change
-  14  the export or backup file could not be written; nothing was sent
-  3   a bad option, as for the status
-)";
-  return text;
+  const std::string name(programName);
+  const auto code = [](int exit) {
+    std::string text = "  " + std::to_string(exit);
+    return text + std::string(6 - text.size(), ' ');
+  };
+  return "\nSettings to a file and back:\n  " + name + " --export FILE\n  " + name +
+         " --import FILE [--dry-run] [--backup FILE]\n"
+         "\n"
+         "  --export FILE  write the printer's settings to FILE (UTF-8 JSON); only reads\n"
+         "  --import FILE  check FILE against this printer, print what differs, write the\n"
+         "                 file's values as the settings page's Save does, and read them back\n"
+         "  --dry-run      with --import: stop after printing the differences\n"
+         "  --backup FILE  with --import: export the current settings to FILE first\n"
+         "\n"
+         "  A file from another model, or with a value outside this printer's bounds, is\n"
+         "  refused whole: nothing is sent.\n"
+         "\n"
+         "Exit codes of --export and --import:\n" +
+         code(TRANSFER_OK) + "done, or nothing to do (a dry run, or no difference)\n" +
+         code(TRANSFER_REFUSED) + "refused: another model, or a value outside its bounds; nothing was sent\n" +
+         code(TRANSFER_BAD_FILE) + "bad file: unreadable, truncated, not a settings file or an unknown\n"
+         "      format version; nothing was sent\n" +
+         code(TRANSFER_UNREACHABLE) + "the printer is not reachable\n" +
+         code(TRANSFER_NOT_CONFIRMED) + "written, but the values read back do not show every change\n" +
+         code(TRANSFER_FILE_NOT_WRITTEN) + "the export or backup file could not be written; nothing was sent\n" +
+         code(EXIT_UNKNOWN) + "a bad option, as for the status\n";
 }
 
 TransferExit RunTransfer(const TransferOptions& options, printer_link::PortLibrary& port,
