@@ -106,7 +106,7 @@ class Parser {
       ++at_;
       JsonValue member;
       if (!Value(member, depth + 1)) return false;
-      value.members.emplace_back(std::move(key), std::move(member));
+      value.members.push_back({std::move(key), std::move(member)});
       SkipBlanks();
       if (at_ == text_.size()) return Fail("the document ends inside an object");
       if (text_[at_] == '}') {

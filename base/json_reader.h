@@ -9,11 +9,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <variant>
 #include <vector>
 
 namespace base {
+
+struct JsonMember;
 
 struct JsonValue {
   enum class Kind { Null, Bool, Number, Text, Array, Object };
@@ -21,12 +22,17 @@ struct JsonValue {
   bool boolean = false;
   std::string text;  // a text's UTF-8, or a number's literal as written
   std::vector<JsonValue> items;
-  std::vector<std::pair<std::string, JsonValue>> members;  // in file order
+  std::vector<JsonMember> members;  // in file order
 
   // The member named `key` of an object; nullptr for another kind or a missing key.
   const JsonValue* Find(std::string_view key) const;
   // A number written as an integer (no fraction, no exponent) that fits in 64 bits.
   std::optional<std::int64_t> Integer() const;
+};
+
+struct JsonMember {
+  std::string name;
+  JsonValue value;
 };
 
 struct JsonError {
