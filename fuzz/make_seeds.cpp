@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "fuzz/fuzzed_printer.h"
+#include "printerdata/description_blob.h"
+#include "settings/settings_file.h"
 #include "sim/printer_model.h"
 #include "sim/replies.h"
 #include "sim/scenario.h"
@@ -233,6 +235,32 @@ Seeds SettingsPageSeeds(const BuiltIn& builtIn) {
   };
 }
 
+// Settings files for settings_file_fuzz.cpp's small printer: one it takes, one with a value
+// beyond a bound, one of another version and one cut short.
+Seeds SettingsFileSeeds() {
+  Bytes blob{'b', 'l', 'o', 'b', 0, 0, 0, 0};
+  const std::uint16_t crc = printerdata::Crc16Modbus(std::span(blob).first(4));
+  blob[4] = static_cast<std::uint8_t>(crc);
+  blob[5] = static_cast<std::uint8_t>(crc >> 8);
+  const printerdata::BlobCheck check = printerdata::CheckEdsBlob(blob);
+  const std::vector<printerdata::EdsRecord> table{{7, 1, 4}, {1, 0, 0}, {4, 0, 0}};
+  settings::SettingsFile file{1, "printer-status 1.0.0.1", "2026-12-12T20:00:00Z", "V1.08", 35, check.stored,
+                              check.computed, 3, settings::ParameterTableDigest(table),
+                              {{0, "浓度", 6, 6, "6", 1, 7, 4}, {1, "省墨", -1, 0, "关闭", 0, 1, 0}}};
+  const auto bytes = [](const std::string& text) { return Bytes(text.begin(), text.end()); };
+  const std::string takes = settings::WriteSettingsFile(file);
+  file.entries[0].value = 8;
+  const std::string beyond = settings::WriteSettingsFile(file);
+  std::string version = takes;
+  version.replace(version.find("\"formatVersion\": 1"), 18, "\"formatVersion\": 2");
+  return {
+      {"takes", bytes(takes)},
+      {"beyond_bound", bytes(beyond)},
+      {"version_2", bytes(version)},
+      {"cut_short", bytes(takes.substr(0, takes.size() / 2))},
+  };
+}
+
 void Write(const std::filesystem::path& root, const std::string& target, const Seeds& seeds) {
   const std::filesystem::path folder = root / target;
   std::filesystem::create_directories(folder);
@@ -260,5 +288,6 @@ int main(int argc, char** argv) {
   Write(root, "status_page", StatusPageSeeds(builtIn));
   Write(root, "settings_rows", SettingsRowSeeds(builtIn));
   Write(root, "settings_page", SettingsPageSeeds(builtIn));
+  Write(root, "settings_file", SettingsFileSeeds());
   return 0;
 }

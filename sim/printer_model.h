@@ -35,6 +35,7 @@ struct PrinterModel {
   std::uint8_t openResult = 1;
   std::uint8_t getResult = 1;
   std::uint32_t latencyMs = 0;                  // how long every entry-point call takes
+  bool ignoreWrites = false;                    // a saved parameter block is taken and dropped
   std::map<Bytes, Bytes> replies;               // raw replies by exact frame
   std::map<Bytes, std::uint32_t> lengths;       // reported lengths by exact frame
 

@@ -157,6 +157,13 @@ class Applier {
     return {};
   }
 
+  std::string IgnoreWrites(const Line& line) {
+    const auto flag = Integer(line.value, 0, 1);
+    if (!line.argument.empty() || !flag) return "expected 0 or 1";
+    printer_.ignoreWrites = *flag == 1;
+    return {};
+  }
+
   std::string ClearParameters(const Line& line) {
     const auto flag = Integer(line.value, 0, 1);
     if (!line.argument.empty() || !flag) return "expected 0 or 1";
@@ -333,6 +340,7 @@ class Applier {
         {"open", [](Applier& a, const Line& l) { return a.Result(l, a.printer_.openResult); }},
         {"get_result", [](Applier& a, const Line& l) { return a.Result(l, a.printer_.getResult); }},
         {"latency_ms", [](Applier& a, const Line& l) { return a.Latency(l); }},
+        {"ignore_writes", [](Applier& a, const Line& l) { return a.IgnoreWrites(l); }},
         {"reply", [](Applier& a, const Line& l) { return a.Reply(l); }},
         {"length", [](Applier& a, const Line& l) { return a.Length(l); }},
         {"params.clear", [](Applier& a, const Line& l) { return a.ClearParameters(l); }},

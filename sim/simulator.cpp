@@ -140,6 +140,9 @@ std::uint8_t Simulator::PrinterWriteUsb(const std::uint8_t* data, std::int32_t l
       Trace("state: ignored parameter block of " + std::to_string(block.size()) + " bytes for " +
             std::to_string(count) + " parameters");
       result = 0;
+    } else if (printer_.ignoreWrites) {
+      // A printer that answers as if it took the block but keeps its values.
+      Trace("state: dropped parameter block (ignore_writes = 1)");
     } else {
       AcceptParameterBlock({block.begin(), block.end()});
     }

@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
   const std::unique_ptr<platform::LibraryLoader> loader = platform::MakeSystemLibraryLoader();
   printer_link::PortLibrary port(*loader, prompts);
   printerdata::PrinterCache cache;
+  if (options.transfer) return printer_tool::RunTransfer(*options.transfer, port, cache);
   const printer_tool::Reading reading = printer_tool::ReadPrinter(port, cache, options.settings);
 
   const printer_tool::PrinterReport report{reading, options.settings};

@@ -6,8 +6,10 @@ namespace printer_tool {
 
 std::variant<Options, std::string> ParseOptions(std::span<const std::string_view> args) {
   Options options;
+  const auto statusArgs = TakeTransferOptions(args, options.transfer);
+  if (const auto* error = std::get_if<std::string>(&statusArgs)) return *error;
   bool formatGiven = false;
-  for (const std::string_view arg : args) {
+  for (const std::string_view arg : std::get<std::vector<std::string_view>>(statusArgs)) {
     if (arg == "--help" || arg == "-h") {
       options.help = true;
     } else if (arg == "--settings") {
@@ -31,7 +33,7 @@ std::string HelpText(std::string_view programName) {
 
 Reads the laser printer once through its USB port library and prints its status:
 firmware, faults, identification, page totals, toner cartridge and paper sensors.
-It only reads: it sends no setting, writes no file and opens no window.
+Without --import it only reads: it sends no setting, and opens no window.
 
 Options:
   (none)         the status page's texts, as the monitor window shows them
@@ -55,6 +57,7 @@ The port library )";
 first, then from the system's library search (on Linux, e.g. LD_LIBRARY_PATH); never
 from the current directory. Its messages go to standard error.
 )";
+  text += TransferHelpText(programName);
   return text;
 }
 

@@ -1,10 +1,13 @@
 // The command line of the status tool.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <variant>
+
+#include "tools/printer_status/settings_transfer.h"
 
 namespace printer_tool {
 
@@ -14,6 +17,7 @@ struct Options {
   OutputFormat format = OutputFormat::Text;
   bool settings = false;
   bool help = false;
+  std::optional<TransferOptions> transfer;  // --export or --import
 };
 
 // The options, or the message that says what is wrong with the command line.

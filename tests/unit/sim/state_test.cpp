@@ -106,3 +106,26 @@ TEST_F(simState, SavedValuesForAnotherTableAreSetAside) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(simState, APrinterThatIgnoresWritesAnswersYesAndKeepsItsValues) {
+  std::ofstream(folder / "scenario.txt", std::ios::app) << "ignore_writes = 1\n";
+  sim::Simulator printer;
+  printer.Load(environment);
+  Save(printer, {6, 0});
+  EXPECT_EQ(Values(printer), (std::vector<std::int32_t>{-1, 1}));
+  EXPECT_FALSE(fs::exists(folder / "state.txt"));
+  const std::string trace = Trace();
+  EXPECT_NE(trace.find("state: dropped parameter block (ignore_writes = 1)\n"
+                       "PrinterWriteUsb 06 00 00 00 00 00 00 00 -> 1\n"),
+            std::string::npos)
+      << trace;
+  // Restored to taking them, the same save applies.
+  std::ofstream(folder / "scenario.txt", std::ios::app) << "ignore_writes = 0\n";
+  printer.Load(environment);
+  Save(printer, {6, 0});
+  EXPECT_EQ(Values(printer), (std::vector<std::int32_t>{6, 0}));
+}
+
+}  // namespace
