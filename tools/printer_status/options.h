@@ -1,6 +1,7 @@
 // The command line of the status tool.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -14,6 +15,11 @@ struct Options {
   OutputFormat format = OutputFormat::Text;
   bool settings = false;
   bool help = false;
+  bool version = false;
+
+  // --record FILE [--redact]: write a recording instead of a report.
+  std::optional<std::string> recordPath;
+  bool redact = false;
 };
 
 // The options, or the message that says what is wrong with the command line.
