@@ -150,7 +150,7 @@ class Applier {
     std::string_view argument = line.argument;
     const auto asking = Asking(argument);
     const auto value = Integer(line.value, 0, 255);
-    if (!asking || !argument.empty() || !value) return "expected [@n] and a number 0 to 255";
+    if (!asking || !argument.empty() || !value) return "expected a number 0 to 255";
     printer_.openResults[*asking] = static_cast<std::uint8_t>(*value);
     return {};
   }
