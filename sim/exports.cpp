@@ -12,7 +12,12 @@
 namespace {
 
 sim::Simulator& Printer() {
-  static sim::Simulator printer;
+  static sim::Simulator printer = [] {
+    sim::Simulator made;
+    // The library is unloaded after every operation; the run's askings must outlive it.
+    made.KeepRunIn(sim::ProcessRunMemory());
+    return made;
+  }();
   return printer;
 }
 

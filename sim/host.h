@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -14,6 +15,12 @@ std::optional<std::string> Utf8ToPrinterText(std::string_view utf8);
 
 // The variable's value as UTF-8; empty when it is not set.
 std::string EnvironmentVariable(const char* name);
+
+// A variable of the process itself, which outlives the library's unloading: read and set
+// straight in the process's environment, whatever copy a runtime keeps. ASCII values only.
+std::string ProcessVariable(const char* name);
+void SetProcessVariable(const char* name, const std::string& value);
+std::uint32_t ProcessId();
 
 // Blocks for the span, as closely as the clock allows: a plain sleep overshoots by up to a
 // scheduler tick, which a benchmark would charge to the caller instead of the printer.

@@ -1,4 +1,5 @@
 #include <iconv.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -60,6 +61,13 @@ std::string EnvironmentVariable(const char* name) {
   const char* value = std::getenv(name);
   return value == nullptr ? std::string() : std::string(value);
 }
+
+std::string ProcessVariable(const char* name) { return EnvironmentVariable(name); }
+
+// setenv copies the value into memory of the C library's own, never the simulator's.
+void SetProcessVariable(const char* name, const std::string& value) { setenv(name, value.c_str(), 1); }
+
+std::uint32_t ProcessId() { return static_cast<std::uint32_t>(getpid()); }
 
 void Pause(std::chrono::microseconds span) {
   using Clock = std::chrono::steady_clock;

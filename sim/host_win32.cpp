@@ -48,6 +48,24 @@ std::string EnvironmentVariable(const char* name) {
   return value == nullptr ? std::string() : Utf8(value);
 }
 
+// The runtime linked into the simulator keeps its own copy of the environment, made when it
+// is loaded; the process's block is the one that outlives it.
+std::string ProcessVariable(const char* name) {
+  const std::wstring wide = Wide(name);
+  const DWORD size = GetEnvironmentVariableW(wide.c_str(), nullptr, 0);
+  if (size == 0) return {};
+  std::wstring value(size, L'\0');
+  const DWORD got = GetEnvironmentVariableW(wide.c_str(), value.data(), size);
+  value.resize(got < size ? got : 0);
+  return Utf8(value);
+}
+
+void SetProcessVariable(const char* name, const std::string& value) {
+  SetEnvironmentVariableW(Wide(name).c_str(), Wide(value).c_str());
+}
+
+std::uint32_t ProcessId() { return GetCurrentProcessId(); }
+
 void Pause(std::chrono::microseconds span) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point deadline = Clock::now() + span;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -31,13 +32,34 @@ struct Parameter {
 using Bytes = std::vector<std::uint8_t>;
 using TonerRecord = std::array<std::uint8_t, TONER_RECORD_SIZE>;
 
+// What a frame is answered with from one asking on; what it leaves out comes from the
+// built-in printer (bytes), the bytes delivered (length) or get_result (result).
+struct FrameAnswer {
+  std::optional<Bytes> bytes;
+  std::optional<std::uint32_t> length;
+  std::optional<std::uint8_t> result;
+  friend bool operator==(const FrameAnswer&, const FrameAnswer&) = default;
+};
+
+// Answers by the asking (1 = the first of the run) from which each holds: the n-th asking
+// takes the one with the highest number not above n.
+template <typename T>
+using Sequence = std::map<std::uint32_t, T>;
+
+template <typename T>
+const T* AnswerFor(const Sequence<T>& sequence, std::uint32_t asking) {
+  auto after = sequence.upper_bound(asking);
+  if (after == sequence.begin()) return nullptr;
+  return &std::prev(after)->second;
+}
+
 struct PrinterModel {
-  std::uint8_t openResult = 1;
+  Sequence<std::uint8_t> openResults{{1, 1}};   // OpenUSBPort's result, by opening
   std::uint8_t getResult = 1;
   std::uint32_t latencyMs = 0;                  // how long every entry-point call takes
   bool ignoreWrites = false;                    // a saved parameter block is taken and dropped
-  std::map<Bytes, Bytes> replies;               // raw replies by exact frame
-  std::map<Bytes, std::uint32_t> lengths;       // reported lengths by exact frame
+  std::map<Bytes, Sequence<FrameAnswer>> answers;  // by exact frame
+  bool builtIn = true;                          // frames no answer names get the built-in reply
 
   std::map<int, Parameter> parameters;          // by EDS index
   std::optional<std::vector<int>> rows;         // EDS index per row; default: every parameter in order

@@ -86,6 +86,8 @@ std::optional<Bytes> HexBytes(std::string_view text) {
 
 // A minute per call is far beyond any printer; more is a typing error.
 constexpr std::int64_t MAX_LATENCY_MS = 60000;
+// Far more askings than any run of a program makes of one frame.
+constexpr std::int64_t MAX_ASKING = 1000000;
 constexpr std::int64_t INT32_LOW = INT32_MIN;
 constexpr std::int64_t WORD_HIGH = UINT32_MAX;  // 0xFFFFFFFF is accepted and reads as -1
 
@@ -134,6 +136,34 @@ class Applier {
     return {};
   }
 
+  // "@n" at the end of an argument: from the n-th asking on. Without it, from the first.
+  static std::optional<std::uint32_t> Asking(std::string_view& argument) {
+    const auto words = Words(argument);
+    if (words.empty() || words.back().front() != '@') return 1U;
+    const auto asking = Integer(words.back().substr(1), 1, MAX_ASKING);
+    argument = Trim(argument.substr(0, static_cast<std::size_t>(words.back().data() - argument.data())));
+    if (!asking) return std::nullopt;
+    return static_cast<std::uint32_t>(*asking);
+  }
+
+  std::string Open(const Line& line) {
+    std::string_view argument = line.argument;
+    const auto asking = Asking(argument);
+    const auto value = Integer(line.value, 0, 255);
+    if (!asking || !argument.empty() || !value) return "expected a number 0 to 255";
+    printer_.openResults[*asking] = static_cast<std::uint8_t>(*value);
+    return {};
+  }
+
+  // The answer a `reply`, `length` or `result` line names: its frame, then its asking.
+  FrameAnswer* Answer(const Line& line) {
+    std::string_view argument = line.argument;
+    const auto asking = Asking(argument);
+    const auto frame = HexBytes(argument);
+    if (!asking || !frame || frame->empty()) return nullptr;
+    return &printer_.answers[*frame][*asking];
+  }
+
   std::string Latency(const Line& line) {
     const auto value = Integer(line.value, 0, MAX_LATENCY_MS);
     if (!line.argument.empty() || !value) return "expected milliseconds 0 to 60000";
@@ -142,18 +172,41 @@ class Applier {
   }
 
   std::string Reply(const Line& line) {
-    const auto frame = HexBytes(line.argument);
     const auto bytes = HexBytes(line.value);
-    if (!frame || frame->empty() || !bytes) return "expected hex bytes on both sides";
-    printer_.replies[*frame] = *bytes;
+    if (!bytes) return "expected hex bytes on both sides";
+    FrameAnswer* answer = Answer(line);
+    if (answer == nullptr) return "expected hex bytes on both sides";
+    answer->bytes = *bytes;
     return {};
   }
 
   std::string Length(const Line& line) {
-    const auto frame = HexBytes(line.argument);
     const auto length = Integer(line.value, 0, UINT32_MAX);
-    if (!frame || frame->empty() || !length) return "expected a frame in hex and a length";
-    printer_.lengths[*frame] = static_cast<std::uint32_t>(*length);
+    if (!length) return "expected a frame in hex and a length";
+    FrameAnswer* answer = Answer(line);
+    if (answer == nullptr) return "expected a frame in hex and a length";
+    answer->length = static_cast<std::uint32_t>(*length);
+    return {};
+  }
+
+  std::string FrameResult(const Line& line) {
+    const auto value = Integer(line.value, 0, 255);
+    if (!value) return "expected a frame in hex and a number 0 to 255";
+    FrameAnswer* answer = Answer(line);
+    if (answer == nullptr) return "expected a frame in hex and a number 0 to 255";
+    answer->result = static_cast<std::uint8_t>(*value);
+    return {};
+  }
+
+  std::string BuiltIn(const Line& line) {
+    const auto flag = Integer(line.value, 0, 1);
+    if (!line.argument.empty() || !flag) return "expected 0 or 1";
+    printer_.builtIn = *flag == 1;
+    // Without the built-in printer there is no parameter table for a Save to fill either.
+    if (!printer_.builtIn) {
+      printer_.parameters.clear();
+      printer_.rows.reset();
+    }
     return {};
   }
 
@@ -337,7 +390,9 @@ class Applier {
 
   static const std::map<std::string, Handler>& Handlers() {
     static const std::map<std::string, Handler> handlers{
-        {"open", [](Applier& a, const Line& l) { return a.Result(l, a.printer_.openResult); }},
+        {"open", [](Applier& a, const Line& l) { return a.Open(l); }},
+        {"result", [](Applier& a, const Line& l) { return a.FrameResult(l); }},
+        {"builtin", [](Applier& a, const Line& l) { return a.BuiltIn(l); }},
         {"get_result", [](Applier& a, const Line& l) { return a.Result(l, a.printer_.getResult); }},
         {"latency_ms", [](Applier& a, const Line& l) { return a.Latency(l); }},
         {"ignore_writes", [](Applier& a, const Line& l) { return a.IgnoreWrites(l); }},

@@ -1,6 +1,7 @@
 #include "sim/simulator.h"
 
 #include <algorithm>
+#include <charconv>
 #include <span>
 
 #include "link/frames.h"
@@ -38,7 +39,85 @@ bool IsPrinterAction(std::span<const std::uint8_t> frame) {
   return SameFrame(frame, cancel) || SameFrame(frame, restart);
 }
 
+// Whether the answers change from one asking to another, so the askings must be counted.
+template <typename T>
+bool HasSequence(const Sequence<T>& sequence) {
+  return sequence.size() > 1 || (!sequence.empty() && sequence.begin()->first != 1);
+}
+
+std::string HexWord(std::span<const std::uint8_t> bytes) {
+  std::string text = Hex(bytes);
+  std::erase(text, ' ');
+  return text;
+}
+
+// FNV-1a: a change of the scenario's text starts the count afresh.
+std::uint64_t TextHash(std::string_view text) {
+  std::uint64_t hash = 14695981039346656037ULL;
+  for (const char c : text) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ULL;
+  }
+  return hash;
+}
+
+constexpr char RUN_VARIABLE[] = "PRINTER_SIM_RUN";
+
+class ProcessVariableMemory final : public RunMemory {
+ public:
+  std::string Read() override { return ProcessVariable(RUN_VARIABLE); }
+  void Write(const std::string& text) override { SetProcessVariable(RUN_VARIABLE, text); }
+};
+
 }  // namespace
+
+RunMemory& ProcessRunMemory() {
+  static ProcessVariableMemory memory;
+  return memory;
+}
+
+// The memory's text: "<process> <scenario hash> open=<n> <frame in hex>=<n> ...".
+void Simulator::RecallAskings(std::string_view scenarioText) {
+  runKey_ = std::to_string(ProcessId()) + " " + std::to_string(TextHash(scenarioText));
+  opens_ = 0;
+  asked_.clear();
+  const std::string text = memory_ != nullptr ? memory_->Read() : inMemory_;
+  // Askings of another process (one that started this one) or of another scenario do not count.
+  if (!text.starts_with(runKey_ + " ") && text != runKey_) return;
+  std::string_view rest = std::string_view(text).substr(runKey_.size());
+  while (!rest.empty()) {
+    rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
+    const std::string_view entry = rest.substr(0, rest.find(' '));
+    rest.remove_prefix(entry.size());
+    const auto equals = entry.find('=');
+    if (equals == std::string_view::npos) continue;
+    std::uint32_t count = 0;
+    const std::string_view number = entry.substr(equals + 1);
+    if (std::from_chars(number.data(), number.data() + number.size(), count).ec != std::errc()) continue;
+    const std::string_view name = entry.substr(0, equals);
+    if (name == "open") {
+      opens_ = count;
+      continue;
+    }
+    Bytes frame;
+    for (std::size_t i = 0; i + 1 < name.size(); i += 2) {
+      std::uint8_t byte = 0;
+      std::from_chars(name.data() + i, name.data() + i + 2, byte, 16);
+      frame.push_back(byte);
+    }
+    asked_[frame] = count;
+  }
+}
+
+void Simulator::KeepAskings() {
+  std::string text = runKey_ + " open=" + std::to_string(opens_);
+  for (const auto& [frame, count] : asked_) text += " " + HexWord(frame) + "=" + std::to_string(count);
+  if (memory_ != nullptr) {
+    memory_->Write(text);
+  } else {
+    inMemory_ = text;
+  }
+}
 
 Environment Environment::FromProcess() {
   return {EnvironmentVariable("PRINTER_SIM_SCENARIO"), EnvironmentVariable("PRINTER_SIM_TRACE"),
@@ -50,14 +129,17 @@ Simulator::Simulator() : wait_([](std::chrono::milliseconds span) { Pause(span);
 void Simulator::Load(const Environment& environment) {
   environment_ = environment;
   printer_ = BuiltInPrinter();
+  std::string scenarioText;
   if (!environment_.scenarioPath.empty()) {
     const auto text = ReadTextFile(environment_.scenarioPath);
     if (!text) {
       Trace("scenario: cannot read " + environment_.scenarioPath);
     } else {
       for (const std::string& line : ApplyScenario(*text, printer_)) Trace(line);
+      scenarioText = *text;
     }
   }
+  RecallAskings(scenarioText);
   layout_ = LayOut(printer_);
   defaults_ = ParameterValues(printer_);
   values_ = defaults_;
@@ -80,7 +162,10 @@ void Simulator::Load(const Environment& environment) {
 
 std::uint8_t Simulator::OpenUSBPort() {
   saveCommandSeen_ = false;
-  const std::uint8_t result = printer_.openResult;
+  ++opens_;
+  if (HasSequence(printer_.openResults)) KeepAskings();
+  const std::uint8_t* step = AnswerFor(printer_.openResults, opens_);
+  const std::uint8_t result = step != nullptr ? *step : 1;
   Trace(std::string(printer_link::OPEN_USB_PORT) + " -> " + std::to_string(result));
   WaitLatency();
   return result;
@@ -90,20 +175,28 @@ std::uint8_t Simulator::UsbPrinterGetCmd(const std::uint8_t* frame, std::int32_t
                                          std::int32_t replyCapacity, std::uint32_t* replyLength) {
   const auto frameBytes = View(frame, frameLength);
   const sim::Bytes key(frameBytes.begin(), frameBytes.end());
+  const FrameAnswer* step = nullptr;
+  const auto sequence = printer_.answers.find(key);
+  if (sequence != printer_.answers.end()) {
+    std::uint32_t asking = 1;
+    if (HasSequence(sequence->second)) {
+      asking = ++asked_[key];
+      KeepAskings();
+    }
+    step = AnswerFor(sequence->second, asking);
+  }
   std::optional<sim::Bytes> answer;
-  const auto raw = printer_.replies.find(key);
-  if (raw != printer_.replies.end()) {
-    answer = raw->second;
-  } else {
+  if (step != nullptr && step->bytes) {
+    answer = step->bytes;
+  } else if (printer_.builtIn) {
     answer = BuiltInReply(printer_, layout_, values_, frameBytes);
   }
-  const std::uint8_t result = answer ? printer_.getResult : 0;
+  const std::uint8_t result = step != nullptr && step->result ? *step->result : answer ? printer_.getResult : 0;
 
   const std::size_t capacity = reply == nullptr || replyCapacity <= 0 ? 0 : static_cast<std::size_t>(replyCapacity);
   const std::size_t written = answer ? std::min(answer->size(), capacity) : 0;
   if (written > 0) std::copy_n(answer->begin(), written, reply);
-  const auto length = printer_.lengths.find(key);
-  const std::uint32_t reported = length != printer_.lengths.end() ? length->second : static_cast<std::uint32_t>(written);
+  const std::uint32_t reported = step != nullptr && step->length ? *step->length : static_cast<std::uint32_t>(written);
   if (replyLength != nullptr) *replyLength = reported;
 
   Trace(std::string(printer_link::USB_PRINTER_GET_CMD) + Hex(frameBytes) + " capacity=" + std::to_string(replyCapacity) +

@@ -16,7 +16,8 @@ TOOL = SIMULATOR_DIR = None
 
 MISSING_LIBRARY = "找不到VarneskDotPrinterUSBPort21.dll文件!"
 LIFE_WARNING = "硒鼓寿命将到!\n请更换原厂硒鼓!"
-PROM_LINE = re.compile(r'^([a-z_]+)(\{([a-z]+)="([^"]*)"\})? (-?\d+)$')
+PROM_LINE = re.compile(r'^([a-z_]+)(\{((?:[a-z]+="[^"]*",?)+)\})? (-?\d+)$')
+PROM_LABEL = re.compile(r'([a-z]+)="([^"]*)"')
 
 
 def run(*args, scenario=None, library=True):
@@ -49,9 +50,11 @@ def prometheus(text):
             continue
         match = PROM_LINE.match(line)
         assert match, "not a sample line: %r" % line
-        name, _, _, label, value = match.groups()
+        name, _, labels, value = match.groups()
         assert name in declared, "sample before its HELP and TYPE: %r" % line
-        key = (name, label)
+        # One label: keyed by its value; more: by the tuple of their values.
+        values = tuple(v for _, v in PROM_LABEL.findall(labels or ""))
+        key = (name, values[0] if len(values) == 1 else values or None)
         assert key not in samples, "duplicate sample: %r" % line
         samples[key] = int(value)
     return samples
@@ -61,6 +64,8 @@ def prometheus(text):
 CASES = {
     "builtin": ("", 0),
     "fault": ("status.word 2 = 0x8002\nstatus.word 10 = 1\nstatus.word 11 = 2\nstatus.word 12 = 3\nstatus.word 13 = 4\n", 2),
+    # Bits 14 and 30 have no message; bit 3 has one.
+    "unknown_fault": ("status.word 2 = 0x40004008\n", 2),
     "worn": ("toner.yield = 3000\ntoner.printed_a4 = 2990\ntoner.printed_a5 = 20\n", 1),
     # Records 2 and 3 all zero pass their check; record 1 keeps a zero check value that is wrong.
     "bad_chip": ("toner.raw = 1\ntoner.record 1 = 56 54 32 31 30\ntoner.record 2 = 00\ntoner.record 3 = 00\n", 1),
@@ -109,6 +114,13 @@ class PrinterStatusTest(unittest.TestCase):
         self.assertEqual([f["bit"] for f in faults], [1, 15])
         self.assertTrue(faults[0]["message"].endswith("1,2,3,4"))
 
+    def test_fault_bits_without_a_message_are_flagged_in_json_only(self):
+        _, out, _, _, _ = run("--json", scenario=CASES["unknown_fault"][0])
+        self.assertEqual([(f["bit"], f["known"], f["message"]) for f in json.loads(out)["faults"]],
+                         [(3, True, "装纸器缺纸"), (14, False, None), (30, False, None)])
+        _, text, _, _, _ = run(scenario=CASES["unknown_fault"][0])
+        self.assertIn("status:0x40004008\n装纸器缺纸\nID:", text)
+
     def test_worn_cartridge_and_bad_chip_warn(self):
         _, out, _, _, _ = run(scenario=CASES["worn"][0])
         self.assertIn(LIFE_WARNING, out)
@@ -140,7 +152,11 @@ class PrinterStatusTest(unittest.TestCase):
                 self.assertEqual([samples[("printer_status_word", str(i))] for i in range(20)], data["statusWords"])
                 self.assertEqual(samples[("printer_fault_bits", None)], data["faultBits"])
                 for f in data["faults"]:
-                    self.assertEqual(samples[("printer_fault", str(f["bit"]))], 1)
+                    key = str(f["bit"]) if f["known"] else (str(f["bit"]), "false")
+                    self.assertEqual(samples[("printer_fault", key)], 1)
+                # Every bit of the word has its sample, the bits without a message labelled so.
+                unknown = [k[1][0] for k in samples if k[0] == "printer_fault" and isinstance(k[1], tuple)]
+                self.assertEqual(sorted(map(int, unknown)), [14] + list(range(17, 32)))
                 self.assertEqual(samples[("printer_toner_remaining_pages", None)], data["toner"]["remaining"])
                 self.assertEqual(samples[("printer_toner_near_end", None)], int(data["toner"]["nearEnd"]))
                 for c in data["toner"]["chipChecks"]:

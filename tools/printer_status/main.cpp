@@ -1,4 +1,5 @@
 // printer-status: reads the printer once and prints its status for a person or a script.
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -9,8 +10,10 @@
 #include "platform/library_loader.h"
 #include "printerdata/printer_cache.h"
 #include "base/utf8.h"
+#include "version.h"
 #include "tools/printer_status/options.h"
 #include "tools/printer_status/read_cycle.h"
+#include "tools/printer_status/recording.h"
 #include "tools/printer_status/report.h"
 
 namespace {
@@ -32,6 +35,20 @@ class StderrPrompts final : public prompts::Prompts {
   static void Line(std::u16string_view text) { platform::WriteStderr(base::ToUtf8(text) + "\n"); }
 };
 
+int Record(platform::LibraryLoader& loader, prompts::Prompts& prompts, const printer_tool::Options& options) {
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  const printer_tool::RecordingHeader header{PRINTER_VERSION_TEXT,
+                                             printer_tool::UtcTimeText(std::chrono::floor<std::chrono::seconds>(now).count()),
+                                             options.redact};
+  const printer_tool::RecordOutcome outcome = printer_tool::RecordToFile(loader, prompts, *options.recordPath, header);
+  if (outcome.code == printer_tool::EXIT_OK) {
+    platform::WriteStdout(outcome.message + "\n");
+  } else {
+    platform::WriteStderr("printer-status: " + outcome.message + "\n");
+  }
+  return outcome.code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -46,9 +63,14 @@ int main(int argc, char** argv) {
     platform::WriteStdout(printer_tool::HelpText("printer-status"));
     return printer_tool::EXIT_OK;
   }
+  if (options.version) {
+    platform::WriteStdout(std::string("printer-status ") + PRINTER_VERSION_TEXT + "\n");
+    return printer_tool::EXIT_OK;
+  }
 
   StderrPrompts prompts;
   const std::unique_ptr<platform::LibraryLoader> loader = platform::MakeSystemLibraryLoader();
+  if (options.recordPath) return Record(*loader, prompts, options);
   printer_link::PortLibrary port(*loader, prompts);
   printerdata::PrinterCache cache;
   if (options.transfer) return printer_tool::RunTransfer(*options.transfer, port, cache);

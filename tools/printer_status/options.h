@@ -18,6 +18,11 @@ struct Options {
   bool settings = false;
   bool help = false;
   std::optional<TransferOptions> transfer;  // --export or --import
+  bool version = false;
+
+  // --record FILE [--redact]: write a recording instead of a report.
+  std::optional<std::string> recordPath;
+  bool redact = false;
 };
 
 // The options, or the message that says what is wrong with the command line.

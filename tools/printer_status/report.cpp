@@ -40,6 +40,15 @@ std::optional<std::int64_t> SettingValue(const settings::SettingsRow& row) {
   return std::int64_t{row.built.firstValue} + *row.selection;
 }
 
+// The bits of status word 2 that have a message; the printer may set the others too.
+std::uint32_t KnownFaultMask() {
+  std::uint32_t mask = 0;
+  for (const printer_status::FaultEntry& fault : printer_status::FaultTable()) mask |= fault.mask;
+  return mask;
+}
+
+constexpr int FAULT_WORD_BITS = 32;
+
 }  // namespace
 
 ExitCode ExitCodeOf(const PrinterReport& report) {
@@ -105,7 +114,13 @@ std::string JsonReport(const PrinterReport& report) {
   json.Number("faultBits", status.faultBits);
   json.BeginArray("faults");
   for (const printer_status::FaultView& fault : status.faults) {
-    json.BeginObject().Number("bit", fault.bit).Text("message", Lines(fault.message)).EndObject();
+    json.BeginObject().Number("bit", fault.bit).Bool("known", true).Text("message", Lines(fault.message)).EndObject();
+  }
+  for (int bit = 0; bit < FAULT_WORD_BITS; ++bit) {
+    const std::uint32_t mask = 1U << bit;
+    if ((status.faultBits & mask) != 0 && (KnownFaultMask() & mask) == 0) {
+      json.BeginObject().Number("bit", bit).Bool("known", false).Null("message").EndObject();
+    }
   }
   json.EndArray();
   json.Numbers("printerId", status.id);
@@ -201,9 +216,16 @@ std::string PrometheusReport(const PrinterReport& report) {
   }
   metric("printer_status_word_count", "Number of status words in the latest reply.");
   sample("printer_status_word_count", "", status.wordCount);
-  metric("printer_fault", "1 when the fault bit is set, by bit of status word 2.");
+  metric("printer_fault", "1 when the fault bit is set, by bit of status word 2; known=\"false\": a bit with no message.");
   for (const printer_status::FaultEntry& fault : printer_status::FaultTable()) {
     sample("printer_fault", "bit=\"" + std::to_string(std::countr_zero(fault.mask)) + "\"", (status.faultBits & fault.mask) != 0 ? 1 : 0);
+  }
+  // The bits without a message keep the known bits' series as they were and add a label of
+  // their own; each is written, 0 or 1, so that none appears only when it is set.
+  for (int bit = 0; bit < FAULT_WORD_BITS; ++bit) {
+    const std::uint32_t mask = 1U << bit;
+    if ((KnownFaultMask() & mask) != 0) continue;
+    sample("printer_fault", "bit=\"" + std::to_string(bit) + "\",known=\"false\"", (status.faultBits & mask) != 0 ? 1 : 0);
   }
   metric("printer_fault_bits", "Status word 2 as an unsigned number; 0 when no fault.");
   sample("printer_fault_bits", "", status.faultBits);

@@ -17,13 +17,21 @@ struct GoodLine {
 
 TEST(simScenario, EachKeyChangesWhatItNames) {
   const GoodLine cases[] = {
-      {"open = 2", [](const auto& p) { return p.openResult == 2; }},
+      {"open = 2", [](const auto& p) { return p.openResults == sim::Sequence<std::uint8_t>{{1, 2}}; }},
+      {"open @3 = 0", [](const auto& p) { return p.openResults == sim::Sequence<std::uint8_t>{{1, 1}, {3, 0}}; }},
       {"get_result = 0", [](const auto& p) { return p.getResult == 0; }},
       {"latency_ms = 60000", [](const auto& p) { return p.latencyMs == 60000U; }},
       {"reply 17 00 03 = 01 02 0a FF",
-       [](const auto& p) { return p.replies.at({0x17, 0x00, 0x03}) == sim::Bytes{0x01, 0x02, 0x0A, 0xFF}; }},
-      {"reply 17 01 05 =", [](const auto& p) { return p.replies.at({0x17, 0x01, 0x05}).empty(); }},
-      {"length 17 00 04 = 600", [](const auto& p) { return p.lengths.at({0x17, 0x00, 0x04}) == 600U; }},
+       [](const auto& p) { return p.answers.at({0x17, 0x00, 0x03}).at(1).bytes == sim::Bytes{0x01, 0x02, 0x0A, 0xFF}; }},
+      {"reply 17 01 05 =", [](const auto& p) { return p.answers.at({0x17, 0x01, 0x05}).at(1).bytes == sim::Bytes{}; }},
+      {"length 17 00 04 = 600", [](const auto& p) { return p.answers.at({0x17, 0x00, 0x04}).at(1).length == 600U; }},
+      {"reply 170004 @2 = 01",
+       [](const auto& p) {
+         const auto& steps = p.answers.at({0x17, 0x00, 0x04});
+         return steps.size() == 1 && steps.at(2) == sim::FrameAnswer{sim::Bytes{0x01}, {}, {}};
+       }},
+      {"result 17 00 08 @12 = 0", [](const auto& p) { return p.answers.at({0x17, 0x00, 0x08}).at(12).result == 0; }},
+      {"builtin = 0", [](const auto& p) { return !p.builtIn && p.parameters.empty() && !p.rows; }},
       {"params.clear = 1", [](const auto& p) { return p.parameters.empty(); }},
       {"param 3 = 纸张 | 0 | 1 | 1 | -1 | 关闭 / 开启",
        [](const auto& p) {
@@ -76,6 +84,13 @@ TEST(simScenario, MalformedLinesAreIgnoredAndNamed) {
       "reply 17 00 03 = 0G",
       "reply = 01",
       "length 17 00 03 = -1",
+      "reply 17 00 04 @0 = 01",
+      "reply 17 00 04 @ = 01",
+      "length @2 = 5",
+      "open @x = 1",
+      "open 17 @2 = 1",
+      "result 17 00 04 = 256",
+      "builtin = 2",
       "params.clear = 2",
       "param 1 = a | 1",
       "param 256 = a | 0 | 1 | 0 | 0",
@@ -110,7 +125,7 @@ TEST(simScenario, LinesAreNumberedAndLaterLinesWin) {
   const auto ignored = sim::ApplyScenario("\xEF\xBB\xBF# a demo\r\nopen = 2\n\nopen = 3\r\nnonsense\nopen = 0x04", printer);
   ASSERT_EQ(ignored.size(), 1U);
   EXPECT_EQ(ignored[0], "scenario: ignored line 5: nonsense (expected key = value)");
-  EXPECT_EQ(printer.openResult, 4);
+  EXPECT_EQ(printer.openResults.at(1), 4);
 }
 
 }  // namespace
