@@ -35,7 +35,7 @@ void RefreshOnce(fuzz::FuzzedPort& fuzzed, printerdata::PrinterCache& cache) {
   told.available.clear();
   fuzzed.printer.calls.clear();
   const bool hadWords = cache.statusWords.has_value();
-  const RefreshOutcome outcome = printer_status::RefreshStatus({fuzzed.port, cache}, face);
+  const RefreshOutcome outcome = printer_status::RefreshStatus({fuzzed.port, cache}, face, printer_status::RefreshRequest::FirstRefresh);
 
   FUZZ_CHECK(fuzzed.printer.loads == fuzzed.printer.releases);
   const auto refresh = told.available.find(prompts::Command::RefreshStatus);

@@ -1,38 +1,15 @@
 // printer-status: reads the printer once and prints its status for a person or a script.
+#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
-#include "link/port_library.h"
 #include "platform/console.h"
 #include "platform/library_loader.h"
-#include "printerdata/printer_cache.h"
-#include "base/utf8.h"
 #include "tools/printer_status/options.h"
 #include "tools/printer_status/read_cycle.h"
 #include "tools/printer_status/report.h"
-
-namespace {
-
-// What the window would say in a box becomes a line on standard error. The life warning is in
-// the report itself, and the tool neither saves nor restores anything.
-class StderrPrompts final : public prompts::Prompts {
- public:
-  void LibraryMissing(std::u16string_view message, std::string_view) override { Line(message); }
-  void DescriptionDiagnostic(std::u16string_view message) override { Line(message); }
-  void ChipRecordDiagnostic(std::u16string_view message) override { Line(message); }
-  void TonerLifeWarning(std::u16string_view) override {}
-  void SettingsChanged(std::u16string_view notice) override { Line(notice); }
-  bool ConfirmRestoreDefaults(std::u16string_view, std::u16string_view) override { return false; }
-  void CommandAvailable(prompts::Command, bool) override {}
-  bool StartupReached(const prompts::StartupProgress&) override { return true; }
-
- private:
-  static void Line(std::u16string_view text) { platform::WriteStderr(base::ToUtf8(text) + "\n"); }
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + 1, argv + argc);
@@ -46,12 +23,14 @@ int main(int argc, char** argv) {
     platform::WriteStdout(printer_tool::HelpText("printer-status"));
     return printer_tool::EXIT_OK;
   }
+  if (options.version) {
+    platform::WriteStdout(printer_tool::VersionText("printer-status"));
+    return printer_tool::EXIT_OK;
+  }
 
-  StderrPrompts prompts;
+  printer_tool::ToolPrompts prompts([](std::string_view line) { platform::WriteStderr(line); });
   const std::unique_ptr<platform::LibraryLoader> loader = platform::MakeSystemLibraryLoader();
-  printer_link::PortLibrary port(*loader, prompts);
-  printerdata::PrinterCache cache;
-  const printer_tool::Reading reading = printer_tool::ReadPrinter(port, cache, options.settings);
+  const printer_tool::Reading reading = printer_tool::ReadPrinter(*loader, prompts, options.settings);
 
   const printer_tool::PrinterReport report{reading, options.settings};
   switch (options.format) {
