@@ -232,8 +232,9 @@ TEST_F(StatusPageTest, CancelAndRestartSendTheirFramesAndNothingWhenThePortIsClo
   EXPECT_TRUE(run_->Seen().boxes.empty());
   EXPECT_EQ(e2e::ControlText(page_, IDC_STATUS_TEXT), kBuiltInStatusText) << "the page changed";
   // A refresh after them proves both operations ended without sending anything.
-  Press(IDC_REFRESH_STATUS, 5);
-  EXPECT_EQ(Since(run_->TraceLines(), before), std::vector<std::string>(7, "OpenUSBPort -> 0"));
+  Press(IDC_REFRESH_STATUS, 1);
+  ASSERT_TRUE(run_->AnswerBoxesUntil([&] { return !run_->Seen().boxes.empty(); })) << "the refresh said nothing";
+  EXPECT_EQ(Since(run_->TraceLines(), before), std::vector<std::string>(3, "OpenUSBPort -> 0"));
 }
 
 }  // namespace
