@@ -36,24 +36,14 @@ bool CVarneskLaserPrinterStatusMonitorDlg::OnInit() {
 
 bool CVarneskLaserPrinterStatusMonitorDlg::OnCommand(int id, int code, HWND control) {
   if (code == BN_CLICKED && id == IDC_SAVE) {
-    SaveSettings();
+    app::SaveSettings(*this, port_, cache_, settingsPage.Rows());
     return true;
   }
   if (code == BN_CLICKED && id == IDC_RESTORE_DEFAULTS) {
-    RestoreDefaults();
+    app::RestoreDefaults(*this, port_);
     return true;
   }
   return ModalDialog::OnCommand(id, code, control);
-}
-
-void CVarneskLaserPrinterStatusMonitorDlg::SaveSettings() {
-  const std::vector<settings::BuiltRow>& rows = settingsPage.Rows();
-  const std::vector<int> selections = app::RowSelections(settingsPage.Ops(), rows.size());
-  if (settings::SaveSettings(port_, cache_, rows, selections) == settings::SaveOutcome::Sent) CloseWithOk();
-}
-
-void CVarneskLaserPrinterStatusMonitorDlg::RestoreDefaults() {
-  if (settings::RestoreDefaults(port_) == settings::RestoreOutcome::Sent) CloseWithOk();
 }
 
 bool CVarneskLaserPrinterStatusMonitorDlg::OnNotify(int id, const NMHDR& header, LRESULT& result) {
@@ -152,6 +142,8 @@ void CVarneskLaserPrinterStatusMonitorDlg::ShowPage(app::Page page, bool visible
 void CVarneskLaserPrinterStatusMonitorDlg::SelectTab(int index) { tabControl.SetCurSel(index); }
 
 void CVarneskLaserPrinterStatusMonitorDlg::CloseWithOk() { End(IDOK); }
+
+void CVarneskLaserPrinterStatusMonitorDlg::CloseWithCancel() { End(IDCANCEL); }
 
 void CVarneskLaserPrinterStatusMonitorDlg::RunAboutBox() {
   CAboutDlg about;

@@ -29,9 +29,8 @@ class CVarneskLaserPrinterStatusMonitorDlg final : public ui::win32::ModalDialog
   bool OnSysCommand(WPARAM command, LPARAM parameter) override;
   bool OnPaint() override;
   HICON OnQueryDragIcon() override { return windowIcon; }
-
-  void SaveSettings();
-  void RestoreDefaults();
+  void OnOK() override { app::OnDialogKey(*this, app::DialogKey::Enter); }
+  void OnCancel() override { app::OnDialogKey(*this, app::DialogKey::Escape); }
 
   bool HasSystemMenu() override;
   std::u16string LoadResourceText(int id) override;
@@ -51,6 +50,7 @@ class CVarneskLaserPrinterStatusMonitorDlg final : public ui::win32::ModalDialog
   void ShowPage(app::Page page, bool visible) override;
   void SelectTab(int index) override;
   void CloseWithOk() override;
+  void CloseWithCancel() override;
   void RunAboutBox() override;
   void DefaultSystemCommand(unsigned command, std::intptr_t parameter) override;
 

@@ -75,6 +75,20 @@ void SelectPage(MainWindowShell& shell, int index) {
   }
 }
 
+void SaveSettings(MainWindowShell& shell, printer_link::PortLibrary& port, printerdata::PrinterCache& cache,
+                  std::span<const settings::BuiltRow> rows) {
+  const std::vector<int> selections = RowSelections(shell.PageOps(Page::Settings), rows.size());
+  if (settings::SaveSettings(port, cache, rows, selections) == settings::SaveOutcome::Sent) shell.CloseWithOk();
+}
+
+void RestoreDefaults(MainWindowShell& shell, printer_link::PortLibrary& port) {
+  if (settings::RestoreDefaults(port) == settings::RestoreOutcome::Sent) shell.CloseWithOk();
+}
+
+void OnDialogKey(MainWindowShell& shell, DialogKey key) {
+  if (key == DialogKey::Escape) shell.CloseWithCancel();
+}
+
 void OnSystemCommand(MainWindowShell& shell, unsigned command, std::intptr_t parameter) {
   // The system keeps the low four bits of a menu command for itself.
   if ((command & 0xFFF0u) == ABOUT_COMMAND) {

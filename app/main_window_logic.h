@@ -4,12 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "link/port_library.h"
 #include "printerdata/description_blob.h"
 #include "printerdata/printer_cache.h"
+#include "settings/settings_page.h"
 #include "startup/startup_sequence.h"
 #include "ui/window_ops.h"
 
@@ -53,6 +55,8 @@ class MainWindowShell {
   virtual void SelectTab(int index) = 0;
   // Ends the modal run with the OK result.
   virtual void CloseWithOk() = 0;
+  // Ends the modal run with the Cancel result.
+  virtual void CloseWithCancel() = 0;
   virtual void RunAboutBox() = 0;
   virtual void DefaultSystemCommand(unsigned command, std::intptr_t parameter) = 0;
 };
@@ -75,6 +79,19 @@ startup::StartupResult InitMainWindow(MainWindowShell& shell, printer_link::Port
                                       printerdata::PrinterCache& cache, const printerdata::BlobFileWriter& writeFile);
 
 void SelectPage(MainWindowShell& shell, int index);
+
+// Save with the settings page's choices, and Restore defaults: the window closes after a
+// command that reached the printer, and stays open, the choices on screen, after one that did not.
+void SaveSettings(MainWindowShell& shell, printer_link::PortLibrary& port, printerdata::PrinterCache& cache,
+                  std::span<const settings::BuiltRow> rows);
+void RestoreDefaults(MainWindowShell& shell, printer_link::PortLibrary& port);
+
+// The keys the dialog manager turns into commands of the whole window: Enter wherever the
+// focus is (a drop-down, the status text, the tab strip), and Escape or the close box.
+enum class DialogKey { Enter, Escape };
+// The window has no OK button, so Enter ends nothing: it would otherwise close the program and
+// lose what was changed on it. Escape and the close box close the window as ever.
+void OnDialogKey(MainWindowShell& shell, DialogKey key);
 
 void OnSystemCommand(MainWindowShell& shell, unsigned command, std::intptr_t parameter);
 

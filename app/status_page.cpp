@@ -12,7 +12,7 @@ bool VarneskeLaserPrinterStatus::OnCommand(int id, int code, HWND control) {
   switch (id) {
     case IDC_REFRESH_STATUS: {
       app::StatusPageDrawing drawing(*ops_);
-      printer_status::RefreshStatus({port_, cache_}, drawing);
+      printer_status::RefreshStatus({port_, cache_}, drawing, printer_status::RefreshRequest::Button);
       return true;
     }
     case IDC_CANCEL_PRINT:

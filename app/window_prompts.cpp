@@ -19,6 +19,8 @@ void WindowPrompts::TonerLifeWarning(std::u16string_view message) {
 
 void WindowPrompts::SettingsChanged(std::u16string_view notice) { shell_.Ops().AppMessage(notice); }
 
+void WindowPrompts::PrinterUnreachable(std::u16string_view message) { shell_.Ops().AppMessage(message); }
+
 bool WindowPrompts::ConfirmRestoreDefaults(std::u16string_view question, std::u16string_view caption) {
   return shell_.Ops().OwnedMessage(question, caption, ui::Buttons::YesNo, ui::Icon::None) == ui::Answer::Yes;
 }

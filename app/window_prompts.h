@@ -18,6 +18,7 @@ class WindowPrompts final : public prompts::Prompts {
   void ChipRecordDiagnostic(std::u16string_view message) override;
   void TonerLifeWarning(std::u16string_view message) override;
   void SettingsChanged(std::u16string_view notice) override;
+  void PrinterUnreachable(std::u16string_view message) override;
   bool ConfirmRestoreDefaults(std::u16string_view question, std::u16string_view caption) override;
   void CommandAvailable(prompts::Command command, bool available) override;
   bool StartupReached(const prompts::StartupProgress& progress) override;

@@ -49,6 +49,7 @@ class QuietPrompts final : public prompts::Prompts {
   void ChipRecordDiagnostic(std::u16string_view) override { ++told; }
   void TonerLifeWarning(std::u16string_view) override { ++told; }
   void SettingsChanged(std::u16string_view) override { ++told; }
+  void PrinterUnreachable(std::u16string_view) override { ++told; }
   bool ConfirmRestoreDefaults(std::u16string_view, std::u16string_view) override { return false; }
   void CommandAvailable(prompts::Command, bool) override {}
   bool StartupReached(const prompts::StartupProgress&) override { return true; }
@@ -72,7 +73,7 @@ class ProgramRun {
   // The status page's refresh button.
   void Refresh() {
     printer_status::CollectedStatus status;
-    printer_status::RefreshStatus({port_, cache_}, status);
+    printer_status::RefreshStatus({port_, cache_}, status, printer_status::RefreshRequest::Button);
   }
 
  private:

@@ -185,6 +185,7 @@ Seeds StatusPageSeeds(const BuiltIn& builtIn) {
   return {
       {"builtin_twice", Concat({{0x03}, PrinterInput(1, refresh)})},
       {"builtin_then_unplugged", Concat({{0x07}, PrinterInput(1, refresh)})},
+      {"builtin_then_unplugged_button", Concat({{0x0F}, PrinterInput(1, refresh)})},
       {"never_read", Concat({{0x00}, PrinterInput(1, refresh)})},
       {"worn_short_replies", Concat({{0x01}, PrinterInput(1, {{words, 1, {}, partial},
                                                               {chips, 1, 4096, {0x01, 0x02, 0x03}},

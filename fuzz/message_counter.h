@@ -22,6 +22,7 @@ class MessageCounter : public prompts::Prompts {
   void ChipRecordDiagnostic(std::u16string_view message) override { Told(message); }
   void TonerLifeWarning(std::u16string_view message) override { Told(message); }
   void SettingsChanged(std::u16string_view notice) override { Told(notice); }
+  void PrinterUnreachable(std::u16string_view message) override { Told(message); }
   bool ConfirmRestoreDefaults(std::u16string_view question, std::u16string_view) override {
     Told(question);
     return restoreAnswer;

@@ -3,7 +3,8 @@
 // order and preselecting its shown value, the library released after every operation; Save
 // sends the save command and then the whole table, in which every value is the one read or
 // lies within its record's bounds, and only when a row changed; both end with the notice when
-// they acted, and leave their command available again.
+// they reached the printer, and otherwise say so, Save keeping the values read; both leave
+// their command available again.
 #include <algorithm>
 #include <vector>
 
@@ -103,14 +104,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(fuzzed.printer.loads == fuzzed.printer.releases);
   // A row changed back by a later row on the same parameter still counts as a change.
   const bool differs = read && cache.pntParams && *read != *cache.pntParams;
-  const bool acted = saved == settings::SaveOutcome::Sent;
+  const bool acted = saved != settings::SaveOutcome::Unchanged;
+  const bool sent = saved == settings::SaveOutcome::Sent;
   FUZZ_CHECK(acted || !differs);
+  FUZZ_CHECK(!acted || sent == fuzzed.Opens());
+  // Not sent: the values stay as read, so a second Save would send the same block.
+  if (saved == settings::SaveOutcome::NotSent) FUZZ_CHECK(cache.pntParams == read);
   FUZZ_CHECK(told.count - toldBeforeSave == (acted ? 1 : 0));
-  if (acted && !told.texts.empty()) FUZZ_CHECK(told.texts.back() == settings::SETTINGS_CHANGED_NOTICE);
+  if (acted && !told.texts.empty()) {
+    FUZZ_CHECK(told.texts.back() == (sent ? std::u16string(settings::SETTINGS_CHANGED_NOTICE)
+                                          : std::u16string(settings::SETTINGS_NOT_SAVED_MESSAGE)));
+  }
 
   const std::vector<Bytes> sets = Sent(fuzzed.printer, "UsbPrinterSetCmd");
   const std::vector<Bytes> writes = Sent(fuzzed.printer, "PrinterWriteUsb");
-  const bool sent = acted && fuzzed.Opens();
   FUZZ_CHECK(sets == (sent ? std::vector<Bytes>{FrameBytes(printer_link::CTRL_SAVE_PARAMS)} : std::vector<Bytes>{}));
   FUZZ_CHECK(writes.size() == (sent ? 1u : 0u));
   if (!writes.empty() && read) {
@@ -129,11 +136,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzzed.printer.calls.clear();
   const std::size_t toldBeforeRestore = told.texts.size();
   const settings::RestoreOutcome restored = settings::RestoreDefaults(fuzzed.port);
-  FUZZ_CHECK((restored == settings::RestoreOutcome::Sent) == yes);
+  FUZZ_CHECK(restored == (!yes                ? settings::RestoreOutcome::Declined
+                           : fuzzed.Opens()    ? settings::RestoreOutcome::Sent
+                                               : settings::RestoreOutcome::NotSent));
   FUZZ_CHECK(told.available[prompts::Command::RestoreDefaults]);
   const std::vector<std::u16string> expectedTexts =
-      yes ? std::vector<std::u16string>{settings::RESTORE_QUESTION, settings::SETTINGS_CHANGED_NOTICE}
-          : std::vector<std::u16string>{settings::RESTORE_QUESTION};
+      !yes ? std::vector<std::u16string>{settings::RESTORE_QUESTION}
+      : fuzzed.Opens()
+          ? std::vector<std::u16string>{settings::RESTORE_QUESTION, settings::SETTINGS_CHANGED_NOTICE}
+          : std::vector<std::u16string>{settings::RESTORE_QUESTION, settings::DEFAULTS_NOT_RESTORED_MESSAGE};
   FUZZ_CHECK(std::vector<std::u16string>(told.texts.begin() + static_cast<std::ptrdiff_t>(toldBeforeRestore),
                                          told.texts.end()) == expectedTexts);
   FUZZ_CHECK(Sent(fuzzed.printer, "UsbPrinterSetCmd") ==

@@ -4,7 +4,8 @@
 // identification words are the reply's first bytes and zeros beyond, every prompt it tells is a
 // record that really fails its check or a cartridge that really reached its life, the bar stays
 // in its range, the sensors follow word 0, and refreshing is left available exactly when the
-// parameter values were read.
+// parameter values were read. A second refresh from the button that finds the port refused
+// stops at the status query and changes nothing.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -24,10 +25,11 @@ using printer_status::RefreshOutcome;
 constexpr std::uint8_t WITH_PARAMETERS = 0x01;
 constexpr std::uint8_t REFRESH_AGAIN = 0x02;
 constexpr std::uint8_t REFUSE_SECOND = 0x04;
+constexpr std::uint8_t BUTTON_SECOND = 0x08;  // the second refresh is the refresh button's
 
 Bytes Frame(const printer_link::QueryFrame& frame) { return {frame.bytes.begin(), frame.bytes.end()}; }
 
-void RefreshOnce(fuzz::FuzzedPort& fuzzed, printerdata::PrinterCache& cache) {
+void RefreshOnce(fuzz::FuzzedPort& fuzzed, printerdata::PrinterCache& cache, printer_status::RefreshRequest request) {
   testing_support::RecordingStatusFace face;
   fuzz::MessageCounter& told = fuzzed.messages;
   told.count = 0;
@@ -35,7 +37,8 @@ void RefreshOnce(fuzz::FuzzedPort& fuzzed, printerdata::PrinterCache& cache) {
   told.available.clear();
   fuzzed.printer.calls.clear();
   const bool hadWords = cache.statusWords.has_value();
-  const RefreshOutcome outcome = printer_status::RefreshStatus({fuzzed.port, cache}, face);
+  const printerdata::PrinterCache before = cache;
+  const RefreshOutcome outcome = printer_status::RefreshStatus({fuzzed.port, cache}, face, request);
 
   FUZZ_CHECK(fuzzed.printer.loads == fuzzed.printer.releases);
   const auto refresh = told.available.find(prompts::Command::RefreshStatus);
@@ -45,6 +48,15 @@ void RefreshOnce(fuzz::FuzzedPort& fuzzed, printerdata::PrinterCache& cache) {
   if (!cache.pntParams) {
     FUZZ_CHECK(outcome == RefreshOutcome::NeverStarted);
     FUZZ_CHECK(fuzzed.printer.calls.empty() && told.count == 0 && face.parts.empty());
+    return;
+  }
+  if (request == printer_status::RefreshRequest::Button && !fuzzed.Opens()) {
+    // The button's refresh stops at the refused status query: nothing drawn or changed, one box.
+    FUZZ_CHECK(outcome == RefreshOutcome::Unreachable && face.parts.empty());
+    FUZZ_CHECK(fuzzed.printer.EntryPointsCalled() == std::vector<std::string>{"OpenUSBPort"});
+    FUZZ_CHECK(told.texts == std::vector<std::u16string>{printer_status::STATUS_NOT_UPDATED_MESSAGE});
+    FUZZ_CHECK(cache.statusWords == before.statusWords && cache.statusWordCount == before.statusWordCount);
+    FUZZ_CHECK(cache.printerId == before.printerId && cache.tonerChipRecords == before.tonerChipRecords);
     return;
   }
 
@@ -132,11 +144,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   printerdata::PrinterCache cache;
   if (flags & WITH_PARAMETERS) cache.pntParams.emplace();
 
-  RefreshOnce(fuzzed, cache);
+  RefreshOnce(fuzzed, cache, printer_status::RefreshRequest::FirstRefresh);
   if (flags & REFRESH_AGAIN) {
-    // An unplugged printer: the second refresh redraws from the words already stored.
+    // An unplugged printer: start-up's kind of refresh redraws from the words already stored,
+    // the button's stops.
     if (flags & REFUSE_SECOND) fuzzed.printer.openResult = 0;
-    RefreshOnce(fuzzed, cache);
+    RefreshOnce(fuzzed, cache,
+                (flags & BUTTON_SECOND) ? printer_status::RefreshRequest::Button : printer_status::RefreshRequest::FirstRefresh);
   }
   return 0;
 }

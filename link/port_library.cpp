@@ -61,9 +61,11 @@ PortState PortLibrary::Run(const std::function<void(PortSession&)>& requests, st
                           : !session.setCmd_ ? USB_PRINTER_SET_CMD
                                              : PRINTER_WRITE_USB;
     library.reset();
+    missingEntryPoint_ = missing;
     prompts_.LibraryMissing(MissingLibraryMessage(), missing);
     return PortState::Missing;
   }
+  missingEntryPoint_.reset();
   const std::uint8_t opened = open();
   if (openResult != nullptr) *openResult = opened;
   if (opened != 1) return PortState::Refused;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -60,6 +61,10 @@ class PortLibrary {
 
   prompts::Prompts& Prompts() const { return prompts_; }
 
+  // Why the latest operation had no usable library: the entry point it lacked, or empty when
+  // the file itself could not be loaded; none when it had its library.
+  const std::optional<std::string>& MissingEntryPoint() const { return missingEntryPoint_; }
+
   // One operation: load, open, and when the open gave exactly 1 run the requests; release.
   // Returns the state reached and OpenUSBPort's result.
   PortState Run(const std::function<void(PortSession&)>& requests, std::uint8_t* openResult = nullptr);
@@ -77,6 +82,7 @@ class PortLibrary {
  private:
   platform::LibraryLoader& loader_;
   prompts::Prompts& prompts_;
+  std::optional<std::string> missingEntryPoint_;
 };
 
 }  // namespace printer_link

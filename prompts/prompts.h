@@ -47,6 +47,9 @@ class Prompts {
   virtual void TonerLifeWarning(std::u16string_view message) = 0;
   // Save or Restore reached the printer; the program ends after this.
   virtual void SettingsChanged(std::u16string_view notice) = 0;
+  // A command the person started could not reach the printer (no library or the port did not
+  // open), so it changed nothing; the program stays open.
+  virtual void PrinterUnreachable(std::u16string_view message) = 0;
   // True to restore the printer's factory defaults.
   virtual bool ConfirmRestoreDefaults(std::u16string_view question, std::u16string_view caption) = 0;
 

@@ -59,12 +59,21 @@ SaveOutcome SaveSettings(printer_link::PortLibrary& port, printerdata::PrinterCa
   prompts.CommandAvailable(prompts::Command::SaveSettings, false);
   std::vector<RowSelection> chosen;
   for (std::size_t i = 0; i < rows.size(); ++i) chosen.push_back({rows[i], i < selections.size() ? selections[i] : -1});
+  // The values the printer still holds: a Save that does not reach it must leave them, so the
+  // comparison of a second Save sees the same differences and sends the same block.
+  std::optional<std::vector<std::int32_t>> before = cache.pntParams;
   if (!ApplyRowSelections(cache, chosen) || !cache.pntParams) {
     prompts.CommandAvailable(prompts::Command::SaveSettings, true);
     return SaveOutcome::Unchanged;
   }
-  port.ControlThenWrite(printer_link::CTRL_SAVE_PARAMS, printer_link::ParameterBlock(*cache.pntParams));
+  const printer_link::PortState sent =
+      port.ControlThenWrite(printer_link::CTRL_SAVE_PARAMS, printer_link::ParameterBlock(*cache.pntParams));
   prompts.CommandAvailable(prompts::Command::SaveSettings, true);
+  if (sent != printer_link::PortState::Open) {
+    cache.pntParams = std::move(before);
+    prompts.PrinterUnreachable(SETTINGS_NOT_SAVED_MESSAGE);
+    return SaveOutcome::NotSent;
+  }
   Notice(port);
   return SaveOutcome::Sent;
 }
@@ -76,8 +85,12 @@ RestoreOutcome RestoreDefaults(printer_link::PortLibrary& port) {
     prompts.CommandAvailable(prompts::Command::RestoreDefaults, true);
     return RestoreOutcome::Declined;
   }
-  port.Control(printer_link::CTRL_RESTORE_DEFAULTS);
+  const printer_link::PortState sent = port.Control(printer_link::CTRL_RESTORE_DEFAULTS);
   prompts.CommandAvailable(prompts::Command::RestoreDefaults, true);
+  if (sent != printer_link::PortState::Open) {
+    prompts.PrinterUnreachable(DEFAULTS_NOT_RESTORED_MESSAGE);
+    return RestoreOutcome::NotSent;
+  }
   Notice(port);
   return RestoreOutcome::Sent;
 }

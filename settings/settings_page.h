@@ -17,6 +17,8 @@ namespace settings {
 inline constexpr char16_t SETTINGS_CHANGED_NOTICE[] = u"成功修改打印机设置,程序自动关闭!";
 inline constexpr char16_t RESTORE_QUESTION[] = u"请确认是否恢复出厂默认值!";
 inline constexpr char16_t RESTORE_CAPTION[] = u"恢复出厂默认值提示!";
+inline constexpr char16_t SETTINGS_NOT_SAVED_MESSAGE[] = u"未能连接打印机,设置未保存!";
+inline constexpr char16_t DEFAULTS_NOT_RESTORED_MESSAGE[] = u"未能连接打印机,未恢复默认值!";
 
 struct SettingChoice {
   std::int32_t value = 0;
@@ -40,6 +42,9 @@ std::optional<std::vector<SettingsRow>> BuildSettingsRows(printer_link::PortLibr
 enum class SaveOutcome {
   Unchanged,  // no row differs from its parameter: nothing was sent
   Sent,       // CTRL_SAVE_PARAMS and the whole block were handed to the port; the notice was given
+  // The library was missing or the port did not open: nothing was sent, the stored values are
+  // as before, so a second Save sends the same block; the person was told.
+  NotSent,
 };
 // `selections` holds each row's chosen index, -1 for none, in row order.
 SaveOutcome SaveSettings(printer_link::PortLibrary& port, printerdata::PrinterCache& cache,
@@ -48,6 +53,7 @@ SaveOutcome SaveSettings(printer_link::PortLibrary& port, printerdata::PrinterCa
 enum class RestoreOutcome {
   Declined,  // the person said no: nothing was sent
   Sent,      // CTRL_RESTORE_DEFAULTS was handed to the port; the notice was given
+  NotSent,   // the library was missing or the port did not open; the person was told
 };
 RestoreOutcome RestoreDefaults(printer_link::PortLibrary& port);
 

@@ -32,7 +32,7 @@ StartupResult RunStartup(printer_link::PortLibrary& port, printerdata::PrinterCa
   if (!reached(StartupStep::ParameterValues)) return result;
   printerdata::ReadPntParams(port, cache);
   if (!reached(StartupStep::Status)) return result;
-  printer_status::RefreshStatus({port, cache}, status);
+  printer_status::RefreshStatus({port, cache}, status, printer_status::RefreshRequest::FirstRefresh);
   if (options.settingsRows) {
     std::optional<std::vector<settings::SettingsRow>> rows = settings::BuildSettingsRows(port, cache);
     if (!rows) {

@@ -8,14 +8,21 @@
 
 namespace printer_status {
 
-RefreshOutcome RefreshStatus(const StatusContext& context, StatusFace& face) {
+RefreshOutcome RefreshStatus(const StatusContext& context, StatusFace& face, RefreshRequest request) {
   prompts::Prompts& prompts = context.port.Prompts();
   prompts.CommandAvailable(prompts::Command::RefreshStatus, false);
   // Without the parameter values start-up never finished; refreshing stays unavailable.
   if (!context.cache.pntParams) return RefreshOutcome::NeverStarted;
 
   const printer_link::QueryOutcome outcome = context.port.Query(printer_link::QUERY_STATUS_WORDS);
-  if (outcome.state == printer_link::PortState::Open) StoreStatusReply(context.cache, outcome.reply.bytes);
+  if (outcome.state == printer_link::PortState::Open) {
+    StoreStatusReply(context.cache, outcome.reply.bytes);
+  } else if (request == RefreshRequest::Button) {
+    prompts.CommandAvailable(prompts::Command::RefreshStatus, true);
+    // A missing library was told already, by the query itself.
+    if (outcome.state == printer_link::PortState::Refused) prompts.PrinterUnreachable(STATUS_NOT_UPDATED_MESSAGE);
+    return RefreshOutcome::Unreachable;
+  }
 
   RefreshOutcome result = RefreshOutcome::NothingToShow;
   if (context.cache.statusWords) {

@@ -70,15 +70,30 @@ class CollectedStatus final : public StatusFace {
   }
 };
 
+inline constexpr char16_t STATUS_NOT_UPDATED_MESSAGE[] = u"未能连接打印机,状态未更新!";
+
 enum class RefreshOutcome {
   NeverStarted,  // start-up never read the parameter values: refreshing stays unavailable for good
   NothingToShow,  // no status query has been answered yet
   Drawn,          // the views were drawn from the stored words, the latest reply or an earlier one
+  Unreachable,    // a person's refresh found no library or no open port: nothing was drawn
+};
+
+enum class RefreshRequest {
+  // Start-up's first refresh: whatever the status query found, the views are drawn from the
+  // stored words, as ever.
+  FirstRefresh,
+  // The refresh button: when the status query finds no library or the port does not open, the
+  // refresh stops there. Nothing is drawn (redrawing would query the identification and the
+  // chip records again and show zeros the printer never sent), a refused port is told, and the
+  // button is available again.
+  Button,
 };
 
 // Reads the status words and hands the status report, the toner report and the sensor panel
-// to `face`. A failed query still redraws the views from the words an earlier one stored.
-RefreshOutcome RefreshStatus(const StatusContext& context, StatusFace& face);
+// to `face`. A failed query still redraws the views from the words an earlier one stored,
+// except as `request` says.
+RefreshOutcome RefreshStatus(const StatusContext& context, StatusFace& face, RefreshRequest request);
 
 // Each is none while no status query has been answered. The first two make their own queries.
 std::optional<StatusReportView> ShowStatusReport(const StatusContext& context);

@@ -178,7 +178,9 @@ struct FaultRow {
 };
 
 // Save and Restore end the program themselves once they acted.
-bool Closes(const FaultRow& row) { return row.button == IDC_SAVE || row.button == IDC_RESTORE_DEFAULTS; }
+bool OnMainWindow(const FaultRow& row) { return row.button == IDC_SAVE || row.button == IDC_RESTORE_DEFAULTS; }
+// Save and Restore close the program only once they reached the printer.
+bool Closes(const FaultRow& row) { return OnMainWindow(row) && row.fault == Fault::None; }
 
 // The parameter block of every write in the trace, as int32 values.
 std::vector<std::vector<std::int32_t>> WrittenBlocks(const std::vector<std::string>& trace) {
@@ -267,7 +269,7 @@ TEST_P(FaultMatrixTest, ShowsWhatItOwesAndNeitherCrashesNorHangs) {
     if (row.button == IDC_SAVE) PickFirstChoices(e2e::SettingsPage(window));
     BreakPort(run, row);
     const std::size_t before = run.TraceLines().size();
-    e2e::PressButton(Closes(row) ? window : page, row.button);
+    e2e::PressButton(OnMainWindow(row) ? window : page, row.button);
 
     // Only an unplugged printer is reached at all, and it refuses every operation.
     const std::size_t traced = row.fault == Fault::Unplugged ? row.operations : 0;
@@ -304,11 +306,10 @@ TEST_P(FaultMatrixTest, ShowsWhatItOwesAndNeitherCrashesNorHangs) {
 
 const std::wstring kAbove = std::to_wstring(kAboveCapacity);
 const std::wstring kMissing = L"找不到VarneskDotPrinterUSBPort21.dll文件!";
-// A refresh makes five operations with the built-in printer: status words, firmware,
-// identification, toner chips and the chip's name.
-constexpr std::size_t kRefreshOperations = 5;
-const std::vector<std::wstring> kMissingForRefresh(kRefreshOperations, kMissing);
 const std::wstring kNotice = L"成功修改打印机设置,程序自动关闭!";
+const std::wstring kNotSaved = L"未能连接打印机,设置未保存!";
+const std::wstring kNotRestored = L"未能连接打印机,未恢复默认值!";
+const std::wstring kNotUpdated = L"未能连接打印机,状态未更新!";
 const std::wstring kRestoreQuestion = L"请确认是否恢复出厂默认值!";
 
 // Records that disagree with their values: a value above its bounds, a range wider than any
@@ -345,26 +346,27 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Running, FaultMatrixTest,
     testing::Values(
-        // Each operation of the button shows the library's message by itself.
-        FaultRow{"RefreshUnplugged", Stage::Running, Fault::Unplugged, {}, IDC_REFRESH_STATUS, kRefreshOperations},
-        FaultRow{"RefreshLibraryRemoved", Stage::Running, Fault::LibraryRemoved, kMissingForRefresh, IDC_REFRESH_STATUS,
-                 kRefreshOperations},
-        FaultRow{"RefreshLibraryLacksGetCmd", Stage::Running, Fault::LibraryLacks, kMissingForRefresh,
-                 IDC_REFRESH_STATUS, kRefreshOperations, L"without-UsbPrinterGetCmd"},
+        // The button's refresh stops at the status query: a refused port is told, a missing
+        // library by its own message, once.
+        FaultRow{"RefreshUnplugged", Stage::Running, Fault::Unplugged, {kNotUpdated}, IDC_REFRESH_STATUS, 1},
+        FaultRow{"RefreshLibraryRemoved", Stage::Running, Fault::LibraryRemoved, {kMissing}, IDC_REFRESH_STATUS, 1},
+        FaultRow{"RefreshLibraryLacksGetCmd", Stage::Running, Fault::LibraryLacks, {kMissing}, IDC_REFRESH_STATUS, 1,
+                 L"without-UsbPrinterGetCmd"},
         FaultRow{"CancelUnplugged", Stage::Running, Fault::Unplugged, {}, IDC_CANCEL_PRINT, 1},
         FaultRow{"CancelLibraryRemoved", Stage::Running, Fault::LibraryRemoved, {kMissing}, IDC_CANCEL_PRINT, 1},
         FaultRow{"CancelLibraryLacksSetCmd", Stage::Running, Fault::LibraryLacks, {kMissing}, IDC_CANCEL_PRINT, 1,
                  L"without-UsbPrinterSetCmd"},
-        // Save and Restore notice and close whether or not anything could be sent.
-        FaultRow{"SaveUnplugged", Stage::Running, Fault::Unplugged, {kNotice}, IDC_SAVE, 1},
-        FaultRow{"SaveLibraryRemoved", Stage::Running, Fault::LibraryRemoved, {kMissing, kNotice}, IDC_SAVE, 1},
-        FaultRow{"SaveLibraryLacksWriteUsb", Stage::Running, Fault::LibraryLacks, {kMissing, kNotice}, IDC_SAVE, 1,
+        // Save and Restore notice and close only when they reached the printer; otherwise they
+        // say so and the program stays open.
+        FaultRow{"SaveUnplugged", Stage::Running, Fault::Unplugged, {kNotSaved}, IDC_SAVE, 1},
+        FaultRow{"SaveLibraryRemoved", Stage::Running, Fault::LibraryRemoved, {kMissing, kNotSaved}, IDC_SAVE, 1},
+        FaultRow{"SaveLibraryLacksWriteUsb", Stage::Running, Fault::LibraryLacks, {kMissing, kNotSaved}, IDC_SAVE, 1,
                  L"without-PrinterWriteUsb"},
         FaultRow{"SaveDisagreeingTables", Stage::Running, Fault::None, {kNotice}, IDC_SAVE, 1, L"", kDisagreeingTables},
-        FaultRow{"RestoreUnplugged", Stage::Running, Fault::Unplugged, {kRestoreQuestion, kNotice},
+        FaultRow{"RestoreUnplugged", Stage::Running, Fault::Unplugged, {kRestoreQuestion, kNotRestored},
                  IDC_RESTORE_DEFAULTS, 1},
-        FaultRow{"RestoreLibraryRemoved", Stage::Running, Fault::LibraryRemoved, {kRestoreQuestion, kMissing, kNotice},
-                 IDC_RESTORE_DEFAULTS, 1}),
+        FaultRow{"RestoreLibraryRemoved", Stage::Running, Fault::LibraryRemoved,
+                 {kRestoreQuestion, kMissing, kNotRestored}, IDC_RESTORE_DEFAULTS, 1}),
     [](const testing::TestParamInfo<FaultRow>& info) { return std::string(info.param.name); });
 
 }  // namespace

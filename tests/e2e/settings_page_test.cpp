@@ -19,6 +19,13 @@ namespace {
 const wchar_t kProgramName[] = L"VarneskLaserPrinterStatusMonitor";
 const wchar_t kNotice[] = L"成功修改打印机设置,程序自动关闭!";
 const wchar_t kMissingLibrary[] = L"找不到VarneskDotPrinterUSBPort21.dll文件!";
+const wchar_t kNotSaved[] = L"未能连接打印机,设置未保存!";
+const wchar_t kNotRestored[] = L"未能连接打印机,未恢复默认值!";
+const char kBuiltIn[] = "# the built-in printer\n";
+// The block Save sends with 打印浓度 (parameter 0) set to 6.
+const char kSavedBlock[] =
+    "PrinterWriteUsb 06 00 00 00 01 00 00 00 FF FF FF FF 0F 00 00 00 FF FF FF FF 00 00 00 00 "
+    "FF FF FF FF 16 00 00 00 FF FF FF FF 00 00 00 00 01 00 00 00 FF FF FF FF -> 1";
 const wchar_t kRestoreCaption[] = L"恢复出厂默认值提示!";
 const wchar_t kRestoreQuestion[] = L"请确认是否恢复出厂默认值!";
 const char kSaveCommand[] = "UsbPrinterSetCmd 18 01 00 08 09 0A 0B 0C -> 1";
@@ -30,9 +37,11 @@ HWND DropDown(HWND page, int row) { return GetDlgItem(page, ROW_DROPDOWN_ID_BASE
 
 class SettingsPageTest : public testing::Test {
  protected:
-  void Open(const std::string& state = "") {
+  // With a scenario the printer can be unplugged while the program runs.
+  void Open(const std::string& state = "", const std::string& scenario = "") {
     ASSERT_CHINESE_CODE_PAGE();
-    run_ = std::make_unique<e2e::ProgramRun>(e2e::ProgramSetup{.libraryDir = e2e::SimulatorDir(), .state = state});
+    run_ = std::make_unique<e2e::ProgramRun>(
+        e2e::ProgramSetup{.libraryDir = e2e::SimulatorDir(), .scenario = scenario, .state = state});
     ASSERT_TRUE(run_->Start());
     window_ = run_->WaitForMainWindow();
     ASSERT_NE(window_, nullptr) << "the main window never became visible";
@@ -96,6 +105,20 @@ class SettingsPageTest : public testing::Test {
     EXPECT_EQ(notice.caption, kProgramName);
     EXPECT_EQ(notice.buttons, std::vector<int>{IDOK});
     EXPECT_TRUE(notice.hasIcon);
+  }
+
+  // Answers the boxes the program raises until there are `count` of them; they stay in Seen().
+  void AnswerBoxes(std::size_t count) {
+    ASSERT_TRUE(run_->AnswerBoxesUntil([&] { return run_->Seen().boxes.size() >= count; }))
+        << "expected " << count << " boxes, saw " << run_->Seen().boxes.size();
+  }
+
+  // The program stayed open after a command that could not reach the printer, its button
+  // available again, the person's choice still on screen.
+  void ExpectStillOpen(int button) {
+    EXPECT_TRUE(e2e::Eventually([&] { return IsWindowEnabled(GetDlgItem(window_, button)) != FALSE; }));
+    EXPECT_FALSE(run_->Seen().exited);
+    EXPECT_TRUE(IsWindowVisible(window_));
   }
 
   std::unique_ptr<e2e::ProgramRun> run_;
@@ -180,14 +203,93 @@ TEST_F(SettingsPageTest, RestoreAnsweredYesResetsThePrinterAndCloses) {
   EXPECT_EQ(run_->StateText(), "") << "the printer kept its saved values";
 }
 
-TEST_F(SettingsPageTest, RestoreWithTheLibraryGoneStillNoticesAndCloses) {
+TEST_F(SettingsPageTest, SaveUnpluggedKeepsTheChoiceAndTheRetrySendsTheSameBlock) {
+  Open("", kBuiltIn);
+  ASSERT_TRUE(e2e::SelectComboItem(DropDown(page_, 0), 5));
+  run_->RewriteScenario("open = 0\n");
+  e2e::PressButton(window_, IDC_SAVE);
+  AnswerBoxes(1);
+  const e2e::MessageBoxInfo& box = run_->Seen().boxes.back();
+  EXPECT_EQ(box.text, kNotSaved);
+  EXPECT_EQ(box.caption, kProgramName);
+  EXPECT_EQ(box.buttons, std::vector<int>{IDOK});
+  EXPECT_TRUE(box.hasIcon);
+  ExpectStillOpen(IDC_SAVE);
+  EXPECT_EQ(e2e::ComboSelection(DropDown(page_, 0)), 5);
+  EXPECT_EQ(NewTrace(), std::vector<std::string>{"OpenUSBPort -> 0"});
+  EXPECT_EQ(run_->StateText(), "");
+
+  // Plugged in again: the block the first Save would have sent, then the notice and the end.
+  run_->RewriteScenario(kBuiltIn);
+  traceAtStart_ = run_->TraceLines().size();
+  e2e::PressButton(window_, IDC_SAVE);
+  ExpectNoticeThenExit({kNotSaved});
+  EXPECT_EQ(NewTrace(), (std::vector<std::string>{"OpenUSBPort -> 1", kSaveCommand, kSavedBlock}));
+  EXPECT_EQ(run_->StateText(), kSavedState);
+}
+
+TEST_F(SettingsPageTest, RestoreUnpluggedSaysSoAndStaysOpen) {
+  Open("", kBuiltIn);
+  run_->RewriteScenario("open = 0\n");
+  HWND question = AskToRestore();
+  ASSERT_NE(question, nullptr) << "no confirmation";
+  Answer(question, IDYES);
+  AnswerBoxes(1);
+  EXPECT_EQ(run_->Seen().boxes.back().text, kNotRestored);
+  EXPECT_EQ(run_->Seen().boxes.back().caption, kProgramName);
+  ExpectStillOpen(IDC_RESTORE_DEFAULTS);
+  EXPECT_EQ(NewTrace(), std::vector<std::string>{"OpenUSBPort -> 0"});
+}
+
+TEST_F(SettingsPageTest, RestoreWithTheLibraryGoneSaysSoAfterItsMessageAndStaysOpen) {
   Open();
   // The program holds the library only during an operation, so it can go while the window is up.
   ASSERT_TRUE(std::filesystem::remove(std::filesystem::path(run_->Folder()) / L"VarneskDotPrinterUSBPort21.dll"));
   HWND box = AskToRestore();
   ASSERT_NE(box, nullptr) << "no confirmation";
   Answer(box, IDYES);
-  ExpectNoticeThenExit({kMissingLibrary});
+  AnswerBoxes(2);
+  EXPECT_EQ(run_->Seen().boxes[0].text, kMissingLibrary);
+  EXPECT_EQ(run_->Seen().boxes[1].text, kNotRestored);
+  ExpectStillOpen(IDC_RESTORE_DEFAULTS);
+  EXPECT_TRUE(NewTrace().empty());
+}
+
+// Enter goes through the dialog manager as a person's key would: posted to the control, it
+// reaches the window's message loop. The Save posted after it runs only if Enter left the
+// window open, and its block shows the change is still there.
+TEST_F(SettingsPageTest, EnterAfterAChangeLeavesTheProgramOpenWithTheChange) {
+  const struct {
+    const char* name;
+    int page;  // 0 the settings page, 1 the status page, 2 the main window
+    int id;
+  } places[] = {{"drop-down", 0, ROW_DROPDOWN_ID_BASE}, {"status text", 1, IDC_STATUS_TEXT}, {"tab strip", 2, IDC_PAGE_TABS}};
+  for (const auto& place : places) {
+    SCOPED_TRACE(place.name);
+    Open();
+    ASSERT_TRUE(e2e::SelectComboItem(DropDown(page_, 0), 5));
+    HWND status = e2e::StatusPage(window_);
+    ASSERT_NE(status, nullptr);
+    // The status text has its template's style: Enter in it is the dialog manager's, not a line break.
+    EXPECT_EQ(GetWindowLongW(GetDlgItem(status, IDC_STATUS_TEXT), GWL_STYLE) & ES_WANTRETURN, 0);
+    HWND control = GetDlgItem(place.page == 0 ? page_ : place.page == 1 ? status : window_, place.id);
+    ASSERT_NE(control, nullptr);
+
+    PostMessageW(control, WM_KEYDOWN, VK_RETURN, 0x001C0001);
+    PostMessageW(control, WM_KEYUP, VK_RETURN, 0xC01C0001);
+    e2e::PressButton(window_, IDC_SAVE);
+    ExpectNoticeThenExit({});
+    EXPECT_EQ(NewTrace(), (std::vector<std::string>{"OpenUSBPort -> 1", kSaveCommand, kSavedBlock}));
+  }
+}
+
+TEST_F(SettingsPageTest, EscapeStillClosesTheWindow) {
+  Open();
+  PostMessageW(DropDown(page_, 0), WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+  PostMessageW(DropDown(page_, 0), WM_KEYUP, VK_ESCAPE, 0xC0010001);
+  const e2e::Observation& seen = run_->RunToExit();
+  EXPECT_TRUE(seen.exited) << "Escape did not close the window";
+  EXPECT_TRUE(seen.boxes.empty());
   EXPECT_TRUE(NewTrace().empty());
 }
 

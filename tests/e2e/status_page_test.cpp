@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/resource_ids.h"
@@ -159,25 +161,54 @@ TEST_F(StatusPageTest, RecordFailingItsCheckShowsItsBox) {
             L"\r\n硒鼓芯片:VT-210 标准容量\r\n硒鼓A\r\n已打印:1000页\r\n其它已打印:120页");
 }
 
-TEST_F(StatusPageTest, RefreshAfterUnpluggingRedrawsFromTheOldWords) {
+// Every control of the page with its text, in the order of the page's children.
+std::vector<std::pair<int, std::wstring>> PageTexts(HWND page) {
+  std::vector<std::pair<int, std::wstring>> texts;
+  for (HWND child = GetWindow(page, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+    texts.emplace_back(GetDlgCtrlID(child), e2e::WindowText(child));
+  }
+  return texts;
+}
+
+TEST_F(StatusPageTest, RefreshUnpluggedChangesNothingOnThePageAndSaysSo) {
   Start();
   WaitForPage();
+  const auto texts = PageTexts(page_);
+  const ProgressInfo bar = e2e::ReadProgress(page_, IDC_TONER_LIFE);
   run_->RewriteScenario("open = 0\n");
 
-  // Status words, firmware, identification, toner chips and chip name: each tries to open.
   const std::size_t before = run_->TraceLines().size();
-  Press(IDC_REFRESH_STATUS, 5);
+  e2e::PressButton(page_, IDC_REFRESH_STATUS);
+  ASSERT_TRUE(run_->AnswerBoxesUntil([&] { return !run_->Seen().boxes.empty(); })) << "no box";
   ASSERT_TRUE(Eventually([&] { return IsWindowEnabled(GetDlgItem(page_, IDC_REFRESH_STATUS)) != FALSE; }));
 
-  EXPECT_EQ(Since(run_->TraceLines(), before), std::vector<std::string>(5, "OpenUSBPort -> 0"));
-  EXPECT_TRUE(run_->Seen().boxes.empty());
-  EXPECT_EQ(e2e::ControlText(page_, IDC_STATUS_FRAME), kBuiltInCaption);
-  EXPECT_EQ(e2e::ControlText(page_, IDC_STATUS_TEXT),
-            L"ID:0x00000000, 0x00000000, 0x00000000,0x00000000\r\n\r\n总打印页数: 12873\r\n原厂硒鼓总打印页数: 11420\r\n");
-  // Zeroed chip records; the name that could not be read shows as the chip number.
-  EXPECT_EQ(e2e::ControlText(page_, IDC_TONER_REPORT), L"\r\n硒鼓芯片:0\r\n硒鼓A\r\n已打印:1000页\r\n其它已打印:120页");
-  EXPECT_EQ(e2e::ReadProgress(page_, IDC_TONER_LIFE), (ProgressInfo{0, 3000, 1940}));
-  EXPECT_EQ(e2e::ControlText(page_, IDC_SENSOR_FEED), L"有纸");
+  // The status query alone: no identification, records or name asked of a printer not there.
+  EXPECT_EQ(Since(run_->TraceLines(), before), std::vector<std::string>{"OpenUSBPort -> 0"});
+  ASSERT_EQ(run_->Seen().boxes.size(), 1u);
+  EXPECT_EQ(run_->Seen().boxes[0].text, L"未能连接打印机,状态未更新!");
+  EXPECT_EQ(run_->Seen().boxes[0].caption, kProgramName);
+  EXPECT_TRUE(run_->Seen().boxes[0].hasIcon);
+  EXPECT_EQ(PageTexts(page_), texts);
+  EXPECT_EQ(e2e::ControlText(page_, IDC_STATUS_TEXT), kBuiltInStatusText);
+  EXPECT_EQ(e2e::ControlText(page_, IDC_TONER_REPORT), kBuiltInTonerReport);
+  EXPECT_EQ(e2e::ReadProgress(page_, IDC_TONER_LIFE), bar);
+}
+
+TEST_F(StatusPageTest, RefreshWithTheLibraryGoneTellsItOnceAndChangesNothing) {
+  Start();
+  WaitForPage();
+  const auto texts = PageTexts(page_);
+  ASSERT_TRUE(std::filesystem::remove(std::filesystem::path(run_->Folder()) / L"VarneskDotPrinterUSBPort21.dll"));
+
+  e2e::PressButton(page_, IDC_REFRESH_STATUS);
+  ASSERT_TRUE(run_->AnswerBoxesUntil([&] { return !run_->Seen().boxes.empty(); })) << "no box";
+  ASSERT_TRUE(Eventually([&] { return IsWindowEnabled(GetDlgItem(page_, IDC_REFRESH_STATUS)) != FALSE; }));
+  // Long enough for a second box to have come, had the refresh gone on.
+  Sleep(500);
+  run_->AnswerBoxesUntil([] { return true; });
+  ASSERT_EQ(run_->Seen().boxes.size(), 1u);
+  EXPECT_EQ(run_->Seen().boxes[0].text, L"找不到VarneskDotPrinterUSBPort21.dll文件!");
+  EXPECT_EQ(PageTexts(page_), texts);
 }
 
 TEST_F(StatusPageTest, CancelAndRestartSendTheirFramesAndNothingWhenThePortIsClosed) {
@@ -201,8 +232,9 @@ TEST_F(StatusPageTest, CancelAndRestartSendTheirFramesAndNothingWhenThePortIsClo
   EXPECT_TRUE(run_->Seen().boxes.empty());
   EXPECT_EQ(e2e::ControlText(page_, IDC_STATUS_TEXT), kBuiltInStatusText) << "the page changed";
   // A refresh after them proves both operations ended without sending anything.
-  Press(IDC_REFRESH_STATUS, 5);
-  EXPECT_EQ(Since(run_->TraceLines(), before), std::vector<std::string>(7, "OpenUSBPort -> 0"));
+  Press(IDC_REFRESH_STATUS, 1);
+  ASSERT_TRUE(run_->AnswerBoxesUntil([&] { return !run_->Seen().boxes.empty(); })) << "the refresh said nothing";
+  EXPECT_EQ(Since(run_->TraceLines(), before), std::vector<std::string>(3, "OpenUSBPort -> 0"));
 }
 
 }  // namespace

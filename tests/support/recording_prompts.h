@@ -44,7 +44,8 @@ class RecordingPrompts : public prompts::Prompts {
       : printer_(printer), log_(log) {}
 
   // "LibraryMissing <entry point>", "DescriptionDiagnostic <text>", "ChipRecordDiagnostic <text>",
-  // "TonerLifeWarning <text>", "SettingsChanged <text>", "ConfirmRestoreDefaults <question>",
+  // "TonerLifeWarning <text>", "SettingsChanged <text>", "PrinterUnreachable <text>",
+  // "ConfirmRestoreDefaults <question>",
   // "CommandAvailable <command> 0|1", "StartupReached <step> <done>/<total>"; with " (loaded)"
   // appended when a printer is given and held the library.
   std::vector<std::string> entries;
@@ -73,6 +74,7 @@ class RecordingPrompts : public prompts::Prompts {
   void ChipRecordDiagnostic(std::u16string_view message) override { Told("ChipRecordDiagnostic ", message); }
   void TonerLifeWarning(std::u16string_view message) override { Told("TonerLifeWarning ", message); }
   void SettingsChanged(std::u16string_view notice) override { Told("SettingsChanged ", notice); }
+  void PrinterUnreachable(std::u16string_view message) override { Told("PrinterUnreachable ", message); }
   bool ConfirmRestoreDefaults(std::u16string_view question, std::u16string_view) override {
     Told("ConfirmRestoreDefaults ", question);
     if (confirmations.empty()) return true;

@@ -167,6 +167,7 @@ class PrinterStatusTest(unittest.TestCase):
         self.assertEqual(rc, 3)
         self.assertIn(MISSING_LIBRARY, err)
         self.assertFalse(json.loads(out)["reachable"])
+        self.assertEqual(json.loads(out)["error"], "the port library VarneskDotPrinterUSBPort21 could not be loaded")
 
     def test_settings_rows_come_with_their_choices(self):
         rc, out, _, _, trace = run("--json", "--settings")
@@ -189,8 +190,13 @@ class PrinterStatusTest(unittest.TestCase):
     def test_command_line(self):
         rc, out, _, _, _ = run("--help")
         self.assertEqual(rc, 0)
-        for option in ("--json", "--prometheus", "--settings"):
+        for option in ("--json", "--prometheus", "--settings", "--version"):
             self.assertIn(option, out)
+        self.assertTrue(all(len(line) <= 80 for line in out.splitlines()))
+        rc, out, _, _, trace = run("--version")
+        self.assertEqual(rc, 0)
+        self.assertRegex(out, r"^printer-status \d+\.\d+\.\d+(\.\d+)?\n$")
+        self.assertEqual(trace, [])
         for args in (["--bogus"], ["--json", "--prometheus"]):
             rc, out, err, _, trace = run(*args)
             self.assertEqual(rc, 3)

@@ -205,7 +205,7 @@ class RecordingTest(unittest.TestCase):
     def test_command_line(self):
         code, out, _ = run(self.dir, "--version")
         self.assertEqual(code, 0)
-        self.assertRegex(out, r"^printer-status \d+\.\d+\.\d+\.\d+\n$")
+        self.assertRegex(out, r"^printer-status \d+\.\d+\.\d+(\.\d+)?\n$")
         code, out, _ = run(self.dir, "--help")
         for option in ("--record FILE", "--redact", "--version"):
             self.assertIn(option, out)

@@ -1,5 +1,6 @@
 // printer-status: reads the printer once and prints its status for a person or a script.
 #include <chrono>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -9,31 +10,14 @@
 #include "platform/console.h"
 #include "platform/library_loader.h"
 #include "printerdata/printer_cache.h"
-#include "base/utf8.h"
-#include "version.h"
 #include "tools/printer_status/options.h"
 #include "tools/printer_status/read_cycle.h"
 #include "tools/printer_status/recording.h"
 #include "tools/printer_status/report.h"
+#include "tools/printer_status/settings_transfer.h"
+#include "version.h"
 
 namespace {
-
-// What the window would say in a box becomes a line on standard error. The life warning is in
-// the report itself, and the tool neither saves nor restores anything.
-class StderrPrompts final : public prompts::Prompts {
- public:
-  void LibraryMissing(std::u16string_view message, std::string_view) override { Line(message); }
-  void DescriptionDiagnostic(std::u16string_view message) override { Line(message); }
-  void ChipRecordDiagnostic(std::u16string_view message) override { Line(message); }
-  void TonerLifeWarning(std::u16string_view) override {}
-  void SettingsChanged(std::u16string_view notice) override { Line(notice); }
-  bool ConfirmRestoreDefaults(std::u16string_view, std::u16string_view) override { return false; }
-  void CommandAvailable(prompts::Command, bool) override {}
-  bool StartupReached(const prompts::StartupProgress&) override { return true; }
-
- private:
-  static void Line(std::u16string_view text) { platform::WriteStderr(base::ToUtf8(text) + "\n"); }
-};
 
 int Record(platform::LibraryLoader& loader, prompts::Prompts& prompts, const printer_tool::Options& options) {
   const auto now = std::chrono::system_clock::now().time_since_epoch();
@@ -64,11 +48,11 @@ int main(int argc, char** argv) {
     return printer_tool::EXIT_OK;
   }
   if (options.version) {
-    platform::WriteStdout(std::string("printer-status ") + PRINTER_VERSION_TEXT + "\n");
+    platform::WriteStdout(printer_tool::VersionText("printer-status"));
     return printer_tool::EXIT_OK;
   }
 
-  StderrPrompts prompts;
+  printer_tool::ToolPrompts prompts([](std::string_view line) { platform::WriteStderr(line); });
   const std::unique_ptr<platform::LibraryLoader> loader = platform::MakeSystemLibraryLoader();
   if (options.recordPath) return Record(*loader, prompts, options);
   printer_link::PortLibrary port(*loader, prompts);

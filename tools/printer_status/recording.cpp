@@ -118,7 +118,7 @@ Recording RecordPrinter(platform::LibraryLoader& loader, prompts::Prompts& promp
   recording.rowCount = reading.settings.size();
   if (recording.unreachable.empty()) {
     printer_status::CollectedStatus refreshed;
-    printer_status::RefreshStatus({port, recording.cache}, refreshed);
+    printer_status::RefreshStatus({port, recording.cache}, refreshed, printer_status::RefreshRequest::Button);
   }
   recording.calls = recorder.Calls();
   return recording;

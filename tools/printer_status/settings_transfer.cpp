@@ -191,8 +191,9 @@ std::string TransferHelpText(std::string_view programName) {
          " --import FILE [--dry-run] [--backup FILE]\n"
          "\n"
          "  --export FILE  write the printer's settings to FILE (UTF-8 JSON); only reads\n"
-         "  --import FILE  check FILE against this printer, print what differs, write the\n"
-         "                 file's values as the settings page's Save does, and read them back\n"
+         "  --import FILE  check FILE against this printer, print what differs, write\n"
+         "                 the file's values as the settings page's Save does, and read\n"
+         "                 them back\n"
          "  --dry-run      with --import: stop after printing the differences\n"
          "  --backup FILE  with --import: export the current settings to FILE first\n"
          "\n"
@@ -201,12 +202,14 @@ std::string TransferHelpText(std::string_view programName) {
          "\n"
          "Exit codes of --export and --import:\n" +
          code(TRANSFER_OK) + "done, or nothing to do (a dry run, or no difference)\n" +
-         code(TRANSFER_REFUSED) + "refused: another model, or a value outside its bounds; nothing was sent\n" +
+         code(TRANSFER_REFUSED) + "refused: another model, or a value outside its bounds; nothing\n"
+         "      was sent\n" +
          code(TRANSFER_BAD_FILE) + "bad file: unreadable, truncated, not a settings file or an unknown\n"
          "      format version; nothing was sent\n" +
          code(TRANSFER_UNREACHABLE) + "the printer is not reachable\n" +
          code(TRANSFER_NOT_CONFIRMED) + "written, but the values read back do not show every change\n" +
-         code(TRANSFER_FILE_NOT_WRITTEN) + "the export or backup file could not be written; nothing was sent\n" +
+         code(TRANSFER_FILE_NOT_WRITTEN) + "the export or backup file could not be written; nothing\n"
+         "      was sent\n" +
          code(EXIT_UNKNOWN) + "a bad option, as for the status\n";
 }
 

@@ -12,6 +12,7 @@
 #include "tests/support/fake_port_library.h"
 #include "tests/support/small_printer.h"
 #include "tests/unit/app/recording_shell.h"
+#include "version.h"
 
 namespace {
 
@@ -188,6 +189,13 @@ TEST_F(MainWindowLogicTest, SystemCommandsGoToAboutOrDefault) {
   }
 }
 
+TEST_F(MainWindowLogicTest, EnterEndsNothingEscapeAndTheCloseBoxClose) {
+  app::OnDialogKey(shell, app::DialogKey::Enter);
+  EXPECT_EQ(log, std::vector<std::string>{});
+  app::OnDialogKey(shell, app::DialogKey::Escape);
+  EXPECT_EQ(log, std::vector<std::string>{"CloseWithCancel"});
+}
+
 TEST(PageRectTest, MarginsAndTabStripScaleWithDpi) {
   struct Case {
     ui::Rect tabClient;
@@ -226,6 +234,13 @@ TEST(MinimisedIconPositionTest, CentresWithRoundingTowardZero) {
 
 TEST(MainWindowTitleTest, CompanyOneSpaceProduct) {
   EXPECT_EQ(Utf8(app::MainWindowTitle()), "澄岳科技股份有限公司 激光打印机状态监视器V1.0.8");
+}
+
+TEST(MainWindowTitleTest, NamesTheProgramsOwnVersion) {
+  // The title's version is the product's; the version records, manifest and zips take theirs
+  // from the project, and both must say the same.
+  const std::string title = Utf8(app::MainWindowTitle());
+  EXPECT_TRUE(title.ends_with(std::string("V") + PRINTER_VERSION_TEXT)) << title;
 }
 
 }  // namespace

@@ -81,6 +81,7 @@ class RecordingShell final : public app::MainWindowShell {
   }
   void SelectTab(int index) override { log_.push_back("SelectTab " + std::to_string(index)); }
   void CloseWithOk() override { log_.push_back("CloseWithOk"); }
+  void CloseWithCancel() override { log_.push_back("CloseWithCancel"); }
   void RunAboutBox() override { log_.push_back("RunAboutBox"); }
   void DefaultSystemCommand(unsigned command, std::intptr_t parameter) override {
     log_.push_back("DefaultSystemCommand " + std::to_string(command) + " " + std::to_string(parameter));

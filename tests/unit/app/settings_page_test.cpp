@@ -30,6 +30,8 @@ using testing_support::kInt32Max;
 using testing_support::kInt32Min;
 
 const std::string kNotice = "AppMessage 成功修改打印机设置,程序自动关闭!";
+const std::string kNotSaved = "AppMessage 未能连接打印机,设置未保存!";
+const std::string kNotRestored = "AppMessage 未能连接打印机,未恢复默认值!";
 const std::string kMissing = "AppMessage " + testing_support::Utf8(printer_link::MissingLibraryMessage());
 
 class SettingsPageTest : public testing::Test {
@@ -50,15 +52,8 @@ class SettingsPageTest : public testing::Test {
     app::DrawSettingsRows(page, rows);
   }
   void Build() { Build(port); }
-  void Save() {
-    const std::vector<int> selections = app::RowSelections(page, rows.size());
-    if (settings::SaveSettings(port, cache, app::BuiltRows(rows), selections) == settings::SaveOutcome::Sent) {
-      shell.CloseWithOk();
-    }
-  }
-  void Restore() {
-    if (settings::RestoreDefaults(port) == settings::RestoreOutcome::Sent) shell.CloseWithOk();
-  }
+  void Save() { app::SaveSettings(shell, port, cache, app::BuiltRows(rows)); }
+  void Restore() { app::RestoreDefaults(shell, port); }
   std::vector<std::string> FramesOf(const char* prefix) const {
     std::vector<std::string> frames = printer.FramesSent();
     std::erase_if(frames, [prefix](const std::string& f) { return !f.starts_with(prefix); });
@@ -261,11 +256,12 @@ struct SaveCase {
   std::uint8_t openResult;
   std::vector<std::string> requests;
   std::vector<std::string> windowCalls;
+  std::vector<std::int32_t> stored;
 };
 
 class ChangedSaveTest : public SaveTest, public testing::WithParamInterface<SaveCase> {};
 
-TEST_P(ChangedSaveTest, StoresSendsTheWholeBlockAndCloses) {
+TEST_P(ChangedSaveTest, SendsTheWholeBlockAndClosesOnlyWhenItReachedThePrinter) {
   const SaveCase& c = GetParam();
   page.combos.at(4353).selection = 5;
   printer.present = c.present;
@@ -273,8 +269,10 @@ TEST_P(ChangedSaveTest, StoresSendsTheWholeBlockAndCloses) {
   Save();
   EXPECT_EQ(printer.FramesSent(), c.requests);
   EXPECT_EQ(mainWindow.calls, c.windowCalls);
-  // Stored even when nothing could be sent; the -1 of the unchanged row stays.
-  EXPECT_EQ(*cache.pntParams, (std::vector<std::int32_t>{7, 1, -1, 3, 5}));
+  // The -1 of the unchanged row stays; nothing is stored when nothing could be sent.
+  EXPECT_EQ(*cache.pntParams, c.stored);
+  // The person's choice stays on screen either way.
+  EXPECT_EQ(page.combos.at(4353).selection, 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -283,15 +281,18 @@ INSTANTIATE_TEST_SUITE_P(
         SaveCase{"Sent", true, 1,
                  {"UsbPrinterSetCmd 18 01 00 08 09 0A 0B 0C",
                   "PrinterWriteUsb 07 00 00 00 01 00 00 00 FF FF FF FF 03 00 00 00 05 00 00 00"},
-                 {"Enable 1002 0", "Enable 1002 1", kNotice, "CloseWithOk"}},
-        SaveCase{"PortRefused", true, 0, {}, {"Enable 1002 0", "Enable 1002 1", kNotice, "CloseWithOk"}},
-        SaveCase{"LibraryMissing", false, 1, {}, {"Enable 1002 0", kMissing, "Enable 1002 1", kNotice, "CloseWithOk"}}),
+                 {"Enable 1002 0", "Enable 1002 1", kNotice, "CloseWithOk"},
+                 {7, 1, -1, 3, 5}},
+        SaveCase{"PortRefused", true, 0, {}, {"Enable 1002 0", "Enable 1002 1", kNotSaved}, {7, 1, -1, 3, 9}},
+        SaveCase{"LibraryMissing", false, 1, {}, {"Enable 1002 0", kMissing, "Enable 1002 1", kNotSaved},
+                 {7, 1, -1, 3, 9}}),
     [](const testing::TestParamInfo<SaveCase>& info) { return std::string(info.param.name); });
 
 struct RestoreCase {
   const char* name;
   ui::Answer answer;
   bool present;
+  std::uint8_t openResult;
   std::vector<std::string> requests;
   std::vector<std::string> windowCalls;
 };
@@ -302,6 +303,7 @@ TEST_P(RestoreTest, AsksThenSendsTheCommandAndCloses) {
   const RestoreCase& c = GetParam();
   mainWindow.answers.push_back(c.answer);
   printer.present = c.present;
+  printer.openResult = c.openResult;
   Restore();
   EXPECT_EQ(printer.FramesSent(), c.requests);
   EXPECT_EQ(mainWindow.calls, c.windowCalls);
@@ -316,11 +318,13 @@ const std::string kQuestion = "OwnedMessage 请确认是否恢复出厂默认值
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RestoreTest,
-    testing::Values(RestoreCase{"No", ui::Answer::No, true, {}, {"Enable 1003 0", kQuestion, "Enable 1003 1"}},
-                    RestoreCase{"Yes", ui::Answer::Yes, true, {"UsbPrinterSetCmd 18 01 01 08 09 0A 0B 0C"},
+    testing::Values(RestoreCase{"No", ui::Answer::No, true, 1, {}, {"Enable 1003 0", kQuestion, "Enable 1003 1"}},
+                    RestoreCase{"Yes", ui::Answer::Yes, true, 1, {"UsbPrinterSetCmd 18 01 01 08 09 0A 0B 0C"},
                                 {"Enable 1003 0", kQuestion, "Enable 1003 1", kNotice, "CloseWithOk"}},
-                    RestoreCase{"YesLibraryMissing", ui::Answer::Yes, false, {},
-                                {"Enable 1003 0", kQuestion, kMissing, "Enable 1003 1", kNotice, "CloseWithOk"}}),
+                    RestoreCase{"YesPortRefused", ui::Answer::Yes, true, 0, {},
+                                {"Enable 1003 0", kQuestion, "Enable 1003 1", kNotRestored}},
+                    RestoreCase{"YesLibraryMissing", ui::Answer::Yes, false, 1, {},
+                                {"Enable 1003 0", kQuestion, kMissing, "Enable 1003 1", kNotRestored}}),
     [](const testing::TestParamInfo<RestoreCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -56,7 +56,7 @@ class StatusPageTest : public testing::Test {
     testing_support::AnswerStatusRefresh(printer);
   }
 
-  void Refresh() { printer_status::RefreshStatus({port, cache}, drawing); }
+  void Refresh() { printer_status::RefreshStatus({port, cache}, drawing, printer_status::RefreshRequest::Button); }
 
   FakePrinter printer;
   PageWindow window{printer};
@@ -116,24 +116,33 @@ TEST_F(StatusPageTest, WithoutParameterValuesTheButtonStaysGreyAndNothingIsSent)
   EXPECT_EQ(printer.loads, 0);
 }
 
+const std::string kNotUpdated = "AppMessage 未能连接打印机,状态未更新!";
+const std::string kMissingBox = "AppMessage " + Utf8(printer_link::MissingLibraryMessage());
+
 TEST_F(StatusPageTest, NoAnsweredQueryYetLeavesThePageAlone) {
   printer.openResult = 0;
   Refresh();
-  EXPECT_EQ(window.calls, (Strings{"Enable 1027 0", "Enable 1027 1"}));
+  EXPECT_EQ(window.calls, (Strings{"Enable 1027 0", "Enable 1027 1", kNotUpdated}));
   EXPECT_FALSE(cache.statusWords);
 }
 
-TEST_F(StatusPageTest, UnpluggedAfterARefreshRedrawsFromTheOldWords) {
+TEST_F(StatusPageTest, UnpluggedAfterARefreshTheButtonChangesNothingOnThePage) {
   const struct {
     const char* name;
     bool libraryPresent;
-    std::size_t messages;  // one per query the refresh would make
-  } cases[] = {{"port refused", true, 0}, {"library missing", false, 5}};
+    Strings calls;  // the page's and the boxes', in order
+    std::u16string box;
+  } cases[] = {
+      {"port refused", true, {"Enable 1027 0", "Enable 1027 1", kNotUpdated}, u"未能连接打印机,状态未更新!"},
+      // The library's own message, once: no further operation is tried.
+      {"library missing", false, {"Enable 1027 0", kMissingBox, "Enable 1027 1"}, printer_link::MissingLibraryMessage()},
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     printer.present = true;
     printer.openResult = 1;
     Refresh();
+    const auto textsBefore = window.texts;
     window.calls.clear();
     window.messages.clear();
     printer.calls.clear();
@@ -142,19 +151,13 @@ TEST_F(StatusPageTest, UnpluggedAfterARefreshRedrawsFromTheOldWords) {
     printer.openResult = 0;
     Refresh();
 
-    EXPECT_TRUE(printer.calls.empty() || printer.EntryPointsCalled() == Strings(5, "OpenUSBPort"));
-    ASSERT_EQ(window.messages.size(), c.messages);
-    for (const auto& message : window.messages) EXPECT_EQ(message.text, printer_link::MissingLibraryMessage());
-    EXPECT_EQ(std::count_if(window.calls.begin(), window.calls.end(),
-                            [](const std::string& call) { return call.starts_with("SetText 1004"); }),
-              0)
-        << "the caption keeps the old version";
-    EXPECT_EQ(window.texts[IDC_STATUS_TEXT],
-              u"ID:0x00000000, 0x00000000, 0x00000000,0x00000000\r\n\r\n总打印页数: 12873\r\n原厂硒鼓总打印页数: 11420\r\n");
-    // Zeroed records, and the chip name that could not be read replaced by the chip number.
-    EXPECT_EQ(window.texts[IDC_TONER_REPORT], u"\r\n硒鼓芯片:0\r\n硒鼓A\r\n已打印:1000页\r\n其它已打印:501页");
-    EXPECT_EQ(window.texts[IDC_SENSOR_FEED], u"有纸");
-    EXPECT_EQ(window.calls.back(), "Enable 1027 1");
+    EXPECT_EQ(printer.EntryPointsCalled(), c.libraryPresent ? Strings{"OpenUSBPort"} : Strings{});
+    EXPECT_EQ(window.calls, c.calls);
+    ASSERT_EQ(window.messages.size(), 1u);
+    EXPECT_EQ(window.messages[0].text, c.box);
+    EXPECT_TRUE(window.messages[0].application);
+    EXPECT_EQ(window.texts, textsBefore) << "no identification or chip record zeroed";
+    EXPECT_EQ(window.texts[IDC_TONER_REPORT], u"VT-210H\r\n硒鼓芯片:VT-210H\r\n硒鼓A\r\n已打印:1000页\r\n其它已打印:501页");
   }
 }
 

@@ -23,6 +23,8 @@ using settings::SettingChoice;
 using testing_support::Ascii;
 
 const std::string kNotice = "SettingsChanged 成功修改打印机设置,程序自动关闭!";
+const std::string kNotSaved = "PrinterUnreachable 未能连接打印机,设置未保存!";
+const std::string kNotRestored = "PrinterUnreachable 未能连接打印机,未恢复默认值!";
 
 class SettingsRowsTest : public testing::Test {
  protected:
@@ -156,6 +158,7 @@ struct SaveCase {
   const char* name;
   std::vector<int> selections;
   bool present;
+  std::uint8_t openResult;
   settings::SaveOutcome outcome;
   std::vector<std::int32_t> stored;
   std::vector<std::string> log;  // prompts and the library's entry points, interleaved
@@ -171,6 +174,7 @@ TEST_P(SaveOutcomeTest, ToldAroundTheSendAndNoticedAfterIt) {
   // Parameter 0 and parameter 2, at its default, both as 0..10.
   const BuiltRow rows[] = {{0, 0, 11}, {2, 0, 11}};
   printer.present = c.present;
+  printer.openResult = c.openResult;
   EXPECT_EQ(settings::SaveSettings(port, cache, rows, c.selections), c.outcome);
   EXPECT_EQ(*cache.pntParams, c.stored);
   EXPECT_EQ(log, c.log);
@@ -179,23 +183,58 @@ TEST_P(SaveOutcomeTest, ToldAroundTheSendAndNoticedAfterIt) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SaveOutcomeTest,
     testing::Values(
-        SaveCase{"Unchanged", {7, 3}, true, settings::SaveOutcome::Unchanged, {7, 1, -1},
+        SaveCase{"Unchanged", {7, 3}, true, 1, settings::SaveOutcome::Unchanged, {7, 1, -1},
                  {"CommandAvailable SaveSettings 0", "CommandAvailable SaveSettings 1"}},
         // A row without a selection keeps its value, as one whose drop-down holds none.
-        SaveCase{"SelectionsMissing", {}, true, settings::SaveOutcome::Unchanged, {7, 1, -1},
+        SaveCase{"SelectionsMissing", {}, true, 1, settings::SaveOutcome::Unchanged, {7, 1, -1},
                  {"CommandAvailable SaveSettings 0", "CommandAvailable SaveSettings 1"}},
-        SaveCase{"Sent", {7, 4}, true, settings::SaveOutcome::Sent, {7, 1, 4},
+        SaveCase{"Sent", {7, 4}, true, 1, settings::SaveOutcome::Sent, {7, 1, 4},
                  {"CommandAvailable SaveSettings 0", "OpenUSBPort", "UsbPrinterSetCmd", "PrinterWriteUsb",
                   "CommandAvailable SaveSettings 1", kNotice}},
-        // Without the library nothing goes out, yet Save ends as after a send: the notice, then
-        // the program closes.
-        SaveCase{"LibraryMissing", {2}, false, settings::SaveOutcome::Sent, {2, 1, -1},
-                 {"CommandAvailable SaveSettings 0", "LibraryMissing ", "CommandAvailable SaveSettings 1", kNotice}}),
+        // Nothing went out: no notice, the values stay as the printer holds them, and the person
+        // is told after the library's own message.
+        SaveCase{"LibraryMissing", {2}, false, 1, settings::SaveOutcome::NotSent, {7, 1, -1},
+                 {"CommandAvailable SaveSettings 0", "LibraryMissing ", "CommandAvailable SaveSettings 1", kNotSaved}},
+        SaveCase{"PortRefused", {7, 4}, true, 0, settings::SaveOutcome::NotSent, {7, 1, -1},
+                 {"CommandAvailable SaveSettings 0", "OpenUSBPort", "CommandAvailable SaveSettings 1", kNotSaved}}),
     [](const testing::TestParamInfo<SaveCase>& info) { return std::string(info.param.name); });
+
+// Unplugged, then plugged in again: the second Save sends exactly the block the first one
+// would have sent.
+TEST_F(SaveRestoreTest, ASaveThatCouldNotSendSendsTheSameBlockWhenRetried) {
+  const auto makeCache = [] {
+    printerdata::PrinterCache cache;
+    cache.edsTable = std::vector<EdsRecord>(3, EdsRecord{10, 0, 3});
+    cache.pntParams = std::vector<std::int32_t>{7, 1, -1};
+    return cache;
+  };
+  const BuiltRow rows[] = {{0, 0, 11}, {2, 0, 11}};
+  const std::vector<int> selections{2, 4};
+
+  printerdata::PrinterCache reached = makeCache();
+  ASSERT_EQ(settings::SaveSettings(port, reached, rows, selections), settings::SaveOutcome::Sent);
+  const testing_support::Bytes firstBlock = printer.calls.back().data;
+  printer.calls.clear();
+
+  printerdata::PrinterCache cache = makeCache();
+  for (const bool present : {false, true}) {
+    printer.present = present;
+    printer.openResult = 0;
+    EXPECT_EQ(settings::SaveSettings(port, cache, rows, selections), settings::SaveOutcome::NotSent);
+  }
+  EXPECT_EQ(printer.FramesSent(), std::vector<std::string>{});
+  printer.openResult = 1;
+  EXPECT_EQ(settings::SaveSettings(port, cache, rows, selections), settings::SaveOutcome::Sent);
+  ASSERT_EQ(printer.calls.back().entryPoint, "PrinterWriteUsb");
+  EXPECT_EQ(printer.calls.back().data, firstBlock);
+  EXPECT_EQ(*cache.pntParams, *reached.pntParams);
+}
 
 struct RestoreCase {
   const char* name;
   bool yes;
+  bool present;
+  std::uint8_t openResult;
   settings::RestoreOutcome outcome;
   std::vector<std::string> log;
 };
@@ -205,21 +244,30 @@ class RestoreOutcomeTest : public SaveRestoreTest, public testing::WithParamInte
 TEST_P(RestoreOutcomeTest, AsksFirstAndSendsOnlyOnYes) {
   const RestoreCase& c = GetParam();
   prompts.confirmations.push_back(c.yes);
+  printer.present = c.present;
+  printer.openResult = c.openResult;
   EXPECT_EQ(settings::RestoreDefaults(port), c.outcome);
   EXPECT_EQ(log, c.log);
-  EXPECT_EQ(printer.FramesSent(),
-            c.yes ? std::vector<std::string>{"UsbPrinterSetCmd 18 01 01 08 09 0A 0B 0C"} : std::vector<std::string>{});
+  EXPECT_EQ(printer.FramesSent(), c.outcome == settings::RestoreOutcome::Sent
+                                      ? std::vector<std::string>{"UsbPrinterSetCmd 18 01 01 08 09 0A 0B 0C"}
+                                      : std::vector<std::string>{});
 }
 
 const std::string kQuestion = "ConfirmRestoreDefaults 请确认是否恢复出厂默认值!";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RestoreOutcomeTest,
-    testing::Values(RestoreCase{"No", false, settings::RestoreOutcome::Declined,
+    testing::Values(RestoreCase{"No", false, true, 1, settings::RestoreOutcome::Declined,
                                 {"CommandAvailable RestoreDefaults 0", kQuestion, "CommandAvailable RestoreDefaults 1"}},
-                    RestoreCase{"Yes", true, settings::RestoreOutcome::Sent,
+                    RestoreCase{"Yes", true, true, 1, settings::RestoreOutcome::Sent,
                                 {"CommandAvailable RestoreDefaults 0", kQuestion, "OpenUSBPort", "UsbPrinterSetCmd",
-                                 "CommandAvailable RestoreDefaults 1", kNotice}}),
+                                 "CommandAvailable RestoreDefaults 1", kNotice}},
+                    RestoreCase{"LibraryMissing", true, false, 1, settings::RestoreOutcome::NotSent,
+                                {"CommandAvailable RestoreDefaults 0", kQuestion, "LibraryMissing ",
+                                 "CommandAvailable RestoreDefaults 1", kNotRestored}},
+                    RestoreCase{"PortRefused", true, true, 0, settings::RestoreOutcome::NotSent,
+                                {"CommandAvailable RestoreDefaults 0", kQuestion, "OpenUSBPort",
+                                 "CommandAvailable RestoreDefaults 1", kNotRestored}}),
     [](const testing::TestParamInfo<RestoreCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -42,7 +42,7 @@ class StatusPageTest : public testing::Test {
 };
 
 TEST_F(StatusPageTest, EachPartIsHandedOnAsSoonAsItsQueriesAreDone) {
-  EXPECT_EQ(RefreshStatus(Context(), face), RefreshOutcome::Drawn);
+  EXPECT_EQ(RefreshStatus(Context(), face, RefreshRequest::Button), RefreshOutcome::Drawn);
 
   const Strings expected{
       "CommandAvailable RefreshStatus 0",
@@ -89,7 +89,7 @@ TEST_F(StatusPageTest, FaultsAreTheSetBitsWithAMessageAndOnlyWhileTheReplyReache
   PutWord(reply, 4 * 2, 0xC002);  // bit 14 has no message
   for (std::uint32_t i = 0; i < 4; ++i) PutWord(reply, 4 * (10 + i), i + 1);
   printer.Answer(printer_link::QUERY_STATUS_WORDS, reply);
-  RefreshStatus(Context(), face);
+  RefreshStatus(Context(), face, RefreshRequest::FirstRefresh);
 
   const StatusReportView& report = face.collected.view.report;
   EXPECT_EQ(report.faultBits, 0xC002u);
@@ -101,7 +101,7 @@ TEST_F(StatusPageTest, FaultsAreTheSetBitsWithAMessageAndOnlyWhileTheReplyReache
 
   // A later reply of two words leaves word 2 stored but no longer reported.
   printer.Answer(printer_link::QUERY_STATUS_WORDS, Bytes(8, 0));
-  RefreshStatus(Context(), face);
+  RefreshStatus(Context(), face, RefreshRequest::Button);
   EXPECT_EQ(face.collected.view.report.wordCount, 2);
   EXPECT_EQ(face.collected.view.report.words[2], 0xC002);
   EXPECT_EQ(face.collected.view.report.faultBits, 0u);
@@ -144,23 +144,45 @@ TEST_F(StatusPageTest, OutcomeSaysWhatTheRefreshCouldShow) {
   EXPECT_FALSE(UpdateSensorPanel(Context()));
   EXPECT_EQ(printer.loads, 0);
 
+  constexpr RefreshRequest first = RefreshRequest::FirstRefresh;
+  constexpr RefreshRequest button = RefreshRequest::Button;
   const Strings unavailable{"CommandAvailable RefreshStatus 0"};
   const Strings availableAgain{"CommandAvailable RefreshStatus 0", "CommandAvailable RefreshStatus 1"};
+  const Strings notUpdated{"CommandAvailable RefreshStatus 0", "CommandAvailable RefreshStatus 1",
+                           "PrinterUnreachable 未能连接打印机,状态未更新!"};
+  // Told once, by the status query; then available again, and nothing more.
+  const Strings noLibrary{"CommandAvailable RefreshStatus 0", "LibraryMissing ", "CommandAvailable RefreshStatus 1"};
+  // The first refresh without the library still redraws the stored words, each of the five
+  // queries (status, firmware, identification, chip records, chip name) telling of it again.
+  const Strings noLibraryFirst{"CommandAvailable RefreshStatus 0", "LibraryMissing ", "LibraryMissing ",
+                               "LibraryMissing ",                  "LibraryMissing ", "LibraryMissing ",
+                               "CommandAvailable RefreshStatus 1"};
   // One after the other on the same printer and cache.
   const struct {
     const char* name;
+    RefreshRequest request;
     bool parameterValues;
+    bool present;
     std::uint8_t openResult;
     RefreshOutcome outcome;
     const Strings& prompts;
     int loads;  // operations that loaded the library
     std::size_t parts;
   } steps[] = {
-      {"start-up never read the parameter values", false, 1, RefreshOutcome::NeverStarted, unavailable, 0, 0},
-      {"the port refused before any answer", true, 0, RefreshOutcome::NothingToShow, availableAgain, 1, 0},
-      {"answered", true, 1, RefreshOutcome::Drawn, availableAgain, 5, 3},
-      {"refused after an answer: the stored words", true, 0, RefreshOutcome::Drawn, availableAgain, 5, 3},
-      {"never started stays so whatever was stored", false, 1, RefreshOutcome::NeverStarted, unavailable, 0, 0},
+      {"start-up never read the parameter values", first, false, true, 1, RefreshOutcome::NeverStarted, unavailable, 0, 0},
+      {"the port refused before any answer", first, true, true, 0, RefreshOutcome::NothingToShow, availableAgain, 1, 0},
+      {"the button, refused before any answer", button, true, true, 0, RefreshOutcome::Unreachable, notUpdated, 1, 0},
+      {"answered", first, true, true, 1, RefreshOutcome::Drawn, availableAgain, 5, 3},
+      {"refused after an answer: the stored words", first, true, true, 0, RefreshOutcome::Drawn, availableAgain, 5, 3},
+      {"the button, refused after an answer: stops, told", button, true, true, 0, RefreshOutcome::Unreachable,
+       notUpdated, 1, 0},
+      {"the button, no library: stops, told once", button, true, false, 1, RefreshOutcome::Unreachable, noLibrary, 0,
+       0},
+      {"the first refresh, no library: the stored words", first, true, false, 1, RefreshOutcome::Drawn, noLibraryFirst,
+       0, 3},
+      {"the button, answered again", button, true, true, 1, RefreshOutcome::Drawn, availableAgain, 5, 3},
+      {"never started stays so whatever was stored", button, false, true, 1, RefreshOutcome::NeverStarted, unavailable,
+       0, 0},
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.name);
@@ -169,15 +191,39 @@ TEST_F(StatusPageTest, OutcomeSaysWhatTheRefreshCouldShow) {
     } else {
       cache.pntParams.reset();
     }
+    printer.present = step.present;
     printer.openResult = step.openResult;
     printer.loads = printer.releases = 0;
     prompts.entries.clear();
     face.parts.clear();
 
-    EXPECT_EQ(RefreshStatus(Context(), face), step.outcome);
+    EXPECT_EQ(RefreshStatus(Context(), face, step.request), step.outcome);
     EXPECT_EQ(prompts.entries, step.prompts);
     EXPECT_EQ(printer.loads, step.loads);
     EXPECT_EQ(face.parts.size(), step.parts);
+  }
+}
+
+TEST_F(StatusPageTest, AButtonRefreshThatCannotReachThePrinterKeepsTheIdentificationAndRecords) {
+  // What an earlier refresh read; a refused port must not turn it into zeros.
+  ASSERT_EQ(RefreshStatus(Context(), face, RefreshRequest::Button), RefreshOutcome::Drawn);
+  const printerdata::PrinterId id = cache.printerId;
+  const printerdata::TonerChipRecords records = cache.tonerChipRecords;
+  const printerdata::StatusWordStore words = *cache.statusWords;
+  ASSERT_NE(id, printerdata::PrinterId{});
+
+  for (const bool present : {true, false}) {
+    SCOPED_TRACE(present ? "refused" : "no library");
+    printer.present = present;
+    printer.openResult = 0;
+    printer.calls.clear();
+    face.parts.clear();
+    EXPECT_EQ(RefreshStatus(Context(), face, RefreshRequest::Button), RefreshOutcome::Unreachable);
+    EXPECT_EQ(cache.printerId, id);
+    EXPECT_EQ(cache.tonerChipRecords, records);
+    EXPECT_EQ(*cache.statusWords, words);
+    EXPECT_TRUE(face.parts.empty());
+    EXPECT_EQ(printer.FramesSent(), Strings{});
   }
 }
 

@@ -64,7 +64,9 @@ TEST(toolsRecording, KeepsEveryCallAsTheProgramSawItAndOnlyWhatItKeeps) {
   // Nothing written; the one command is the parameter-read start.
   for (const PortCall& call : recording.calls) {
     EXPECT_NE(call.kind, Kind::Write);
-    if (call.kind == Kind::Control) EXPECT_EQ(call.frame, Bytes(printer_link::CTRL_PARAM_READ_START.begin(), printer_link::CTRL_PARAM_READ_START.end()));
+    if (call.kind == Kind::Control) {
+      EXPECT_EQ(call.frame, Bytes(printer_link::CTRL_PARAM_READ_START.begin(), printer_link::CTRL_PARAM_READ_START.end()));
+    }
   }
 }
 
@@ -130,7 +132,9 @@ TEST(toolsRecording, RedactionReplacesEveryIdentifyingByteAndKeepsEachCheck) {
         << name << ": records 2 and 3 are the report's";
     const printer_status::ChipRecordCheck old = check(records), now = check(after);
     EXPECT_EQ(now.Passed(), old.Passed()) << name;
-    if (records.size() >= 32) EXPECT_EQ(now.computed ^ now.stored, old.computed ^ old.stored) << name;
+    if (records.size() >= 32) {
+      EXPECT_EQ(now.computed ^ now.stored, old.computed ^ old.stored) << name;
+    }
   }
   // The same reply twice gets the same stand-ins.
   std::vector<PortCall> twice{Query(printer_link::QUERY_TONER_CHIPS, sealed, 96), Query(printer_link::QUERY_TONER_CHIPS, sealed, 96)};
