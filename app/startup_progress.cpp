@@ -53,8 +53,9 @@ ProgressLayout StartupProgressLayout(int dpi) {
     return ui::Rect{ui::ScaleForDpi(left, dpi), ui::ScaleForDpi(top, dpi), ui::ScaleForDpi(left + width, dpi),
                     ui::ScaleForDpi(top + height, dpi)};
   };
-  // At 96 DPI: a 360 x 112 client area, 16-pixel margins, the button at the bottom right.
-  return {rect(0, 0, 360, 112), rect(16, 14, 328, 20), rect(16, 40, 328, 18), rect(264, 72, 80, 26)};
+  // At 96 DPI: a 400 x 112 client area (room for the title), 16-pixel margins, the button at
+  // the bottom right.
+  return {rect(0, 0, 400, 112), rect(16, 14, 368, 20), rect(16, 40, 368, 18), rect(304, 72, 80, 26)};
 }
 
 bool ShowsStartupProgress(prompts::StartupStep step) { return step != StartupStep::Probe; }

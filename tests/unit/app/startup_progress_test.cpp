@@ -57,8 +57,8 @@ TEST(StartupProgressTest, OnlyTheProbeShowsNothing) {
 }
 
 TEST(StartupProgressTest, LayoutKeepsEveryPartInsideTheWindowAtEveryScale) {
-  EXPECT_EQ(StartupProgressLayout(96), (ProgressLayout{{0, 0, 360, 112}, {16, 14, 344, 34}, {16, 40, 344, 58},
-                                                       {264, 72, 344, 98}}));
+  EXPECT_EQ(StartupProgressLayout(96), (ProgressLayout{{0, 0, 400, 112}, {16, 14, 384, 34}, {16, 40, 384, 58},
+                                                       {304, 72, 384, 98}}));
   for (int dpi : {96, 120, 144, 192}) {
     const ProgressLayout layout = StartupProgressLayout(dpi);
     SCOPED_TRACE(dpi);
