@@ -7,6 +7,7 @@
 #include "app/resource_ids.h"
 #include "platform/file_output.h"
 #include "app/settings_rows.h"
+#include "platform/instance_names.h"
 #include "printerdata/description_blob.h"
 #include "settings/settings_page.h"
 
@@ -14,7 +15,8 @@ CVarneskLaserPrinterStatusMonitorDlg::CVarneskLaserPrinterStatusMonitorDlg(platf
                                                                            printerdata::PrinterCache& cache)
     : ModalDialog(IDD_MAIN_WINDOW),
       cache_(cache),
-      port_(loader, prompts_),
+      pumpingLoader_(loader, startupProgress_),
+      port_(pumpingLoader_, prompts_),
       windowIcon(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME))),
       settingsPage(cache),
       statusPage(port_, cache) {}
@@ -70,6 +72,52 @@ bool CVarneskLaserPrinterStatusMonitorDlg::OnPaint() {
   DrawIcon(dc, at.x, at.y, windowIcon);
   EndPaint(hwnd_, &paint);
   return true;
+}
+
+namespace {
+
+// Posted when start-up has ended: handled once the main window is shown and active, so the
+// hidden progress window can go without handing the activation to another program.
+constexpr UINT kDestroyStartupProgress = WM_APP + 1;
+
+}  // namespace
+
+bool CVarneskLaserPrinterStatusMonitorDlg::OnOtherMessage(UINT message, WPARAM, LPARAM) {
+  if (message != kDestroyStartupProgress) return false;
+  startupProgress_.Destroy();
+  return true;
+}
+
+void CVarneskLaserPrinterStatusMonitorDlg::ShowStartupProgress(const app::StartupProgressView& view) {
+  if (startupProgress_.Handle() == nullptr) {
+    const app::ProgressLayout layout = app::StartupProgressLayout(Dpi());
+    startupProgress_.Create({.className = platform::MONITOR_PROGRESS_WINDOW_CLASS,
+                             .title = app::MainWindowTitle(),
+                             .cancelText = app::PROGRESS_CANCEL_TEXT,
+                             .icon = windowIcon,
+                             .range = app::PROGRESS_RANGE,
+                             .client = layout.client,
+                             .text = layout.text,
+                             .bar = layout.bar,
+                             .button = layout.button});
+  }
+  startupProgress_.Update(view.text, view.position);
+  startupProgress_.HandleWaitingMessages();
+}
+
+void CVarneskLaserPrinterStatusMonitorDlg::EndStartupProgress() {
+  if (startupProgress_.Handle() == nullptr) return;
+  startupProgress_.HideKeepingActivation();
+  PostMessageW(hwnd_, kDestroyStartupProgress, 0, 0);
+}
+
+void CVarneskLaserPrinterStatusMonitorDlg::BusyCursor(bool busy) {
+  if (busy) {
+    cursorBeforeBusy_ = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+  } else {
+    SetCursor(cursorBeforeBusy_ != nullptr ? cursorBeforeBusy_ : LoadCursorW(nullptr, IDC_ARROW));
+    cursorBeforeBusy_ = nullptr;
+  }
 }
 
 bool CVarneskLaserPrinterStatusMonitorDlg::HasSystemMenu() { return SystemMenu() != nullptr; }

@@ -14,8 +14,25 @@
 #include "platform/library_loader.h"
 #include "printerdata/printer_cache.h"
 #include "ui/win32/dialog.h"
+#include "ui/win32/progress_window.h"
 #include "ui/win32/tab_control.h"
 #include "ui/win32/win32_window_ops.h"
+
+// Hands the start-up progress window the messages waiting for it before each port operation,
+// so it paints and answers while start-up reads.
+class ProgressPumpingLoader final : public platform::LibraryLoader {
+ public:
+  ProgressPumpingLoader(platform::LibraryLoader& loader, ui::win32::ProgressWindow& progress)
+      : loader_(loader), progress_(progress) {}
+  std::unique_ptr<platform::LoadedLibrary> Load(std::string_view baseName) override {
+    progress_.HandleWaitingMessages();
+    return loader_.Load(baseName);
+  }
+
+ private:
+  platform::LibraryLoader& loader_;
+  ui::win32::ProgressWindow& progress_;
+};
 
 class CVarneskLaserPrinterStatusMonitorDlg final : public ui::win32::ModalDialog, private app::MainWindowShell {
  public:
@@ -28,6 +45,7 @@ class CVarneskLaserPrinterStatusMonitorDlg final : public ui::win32::ModalDialog
   bool OnNotify(int id, const NMHDR& header, LRESULT& result) override;
   bool OnSysCommand(WPARAM command, LPARAM parameter) override;
   bool OnPaint() override;
+  bool OnOtherMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   HICON OnQueryDragIcon() override { return windowIcon; }
   void OnOK() override { app::OnDialogKey(*this, app::DialogKey::Enter); }
   void OnCancel() override { app::OnDialogKey(*this, app::DialogKey::Escape); }
@@ -53,13 +71,21 @@ class CVarneskLaserPrinterStatusMonitorDlg final : public ui::win32::ModalDialog
   void CloseWithCancel() override;
   void RunAboutBox() override;
   void DefaultSystemCommand(unsigned command, std::intptr_t parameter) override;
+  void ShowStartupProgress(const app::StartupProgressView& view) override;
+  bool StartupCancelRequested() override { return startupProgress_.CancelRequested(); }
+  void EnableStartupProgress(bool enabled) override { startupProgress_.EnableInput(enabled); }
+  void EndStartupProgress() override;
+  void BusyCursor(bool busy) override;
 
   ui::win32::Page& PageWindow(app::Page page);
 
   printerdata::PrinterCache& cache_;
   // The prompts reach the windows only when they are told something, after OnInit.
   app::WindowPrompts prompts_{*this};
+  ui::win32::ProgressWindow startupProgress_;
+  ProgressPumpingLoader pumpingLoader_;
   printer_link::PortLibrary port_;
+  HCURSOR cursorBeforeBusy_ = nullptr;
 
   HICON windowIcon;
   ui::win32::TabControl tabControl;

@@ -51,6 +51,7 @@ startup::StartupResult InitMainWindow(MainWindowShell& shell, printer_link::Port
 
   StatusPageDrawing statusPage(shell.PageOps(Page::Status));
   startup::StartupResult result = startup::RunStartup(port, cache, statusPage, writeFile);
+  shell.EndStartupProgress();
   switch (result.outcome) {
     case startup::StartupOutcome::NoPrinter:
     case startup::StartupOutcome::Stopped:

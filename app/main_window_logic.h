@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/startup_progress.h"
 #include "link/port_library.h"
 #include "printerdata/description_blob.h"
 #include "printerdata/printer_cache.h"
@@ -59,6 +60,19 @@ class MainWindowShell {
   virtual void CloseWithCancel() = 0;
   virtual void RunAboutBox() = 0;
   virtual void DefaultSystemCommand(unsigned command, std::intptr_t parameter) = 0;
+
+  // The start-up progress window, a top-level window of its own made at the first call; each
+  // call draws the view and handles the messages waiting for that window.
+  virtual void ShowStartupProgress(const StartupProgressView& view) = 0;
+  // Whether the progress window's cancel was pressed (or the window closed) so far.
+  virtual bool StartupCancelRequested() = 0;
+  // The progress window takes no input while a message box is up, so the box stays in front.
+  virtual void EnableStartupProgress(bool enabled) = 0;
+  // Hides the progress window, leaving the activation where it is so the main window, shown
+  // next, takes it.
+  virtual void EndStartupProgress() = 0;
+  // The wait cursor while a command blocks the window.
+  virtual void BusyCursor(bool busy) = 0;
 };
 
 struct Point {
@@ -74,7 +88,8 @@ std::u16string MainWindowTitle();
 ui::Rect PageRect(ui::Rect tabClient, int dpi);
 
 // Lays out the window and its pages, runs start-up with the first refresh drawn on the status
-// page, and builds the settings rows. Without a printer the window closes before it is shown.
+// page, and builds the settings rows. Without a printer, or when start-up was cancelled, the
+// window closes before it is shown. The start-up progress ends either way.
 startup::StartupResult InitMainWindow(MainWindowShell& shell, printer_link::PortLibrary& port,
                                       printerdata::PrinterCache& cache, const printerdata::BlobFileWriter& writeFile);
 

@@ -7,5 +7,7 @@ namespace platform {
 
 inline constexpr char16_t MONITOR_INSTANCE_MUTEX[] = u"Local\\VarneskLaserPrinterStatusMonitor.Monitor";
 inline constexpr char16_t WATCHER_INSTANCE_MUTEX[] = u"Local\\VarneskLaserPrinterStatusMonitor.Watcher";
+// The window class of the monitor's start-up progress window, by which a second start finds it.
+inline constexpr char16_t MONITOR_PROGRESS_WINDOW_CLASS[] = u"VarneskLaserPrinterStatusMonitor.Progress";
 
 }  // namespace platform

@@ -29,8 +29,9 @@ struct StartupProgress {
   friend bool operator==(const StartupProgress&, const StartupProgress&) = default;
 };
 
-// The commands a person starts, whose buttons are unavailable while they run.
-enum class Command { RefreshStatus, SaveSettings, RestoreDefaults };
+// The commands a person starts, which are unavailable while they run. PrinterAction is the
+// status page's cancel-print and restart-printer pair.
+enum class Command { RefreshStatus, SaveSettings, RestoreDefaults, PrinterAction };
 
 class Prompts {
  public:

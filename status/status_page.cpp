@@ -72,7 +72,9 @@ std::optional<SensorPanelView> UpdateSensorPanel(const StatusContext& context) {
 
 void SendPrinterAction(printer_link::PortLibrary& port, std::uint32_t action) {
   // Neither command is confirmed or reported; the user sees the printer's reaction itself.
+  port.Prompts().CommandAvailable(prompts::Command::PrinterAction, false);
   port.Control(printer_link::CTRL_PRINTER_ACTION(action));
+  port.Prompts().CommandAvailable(prompts::Command::PrinterAction, true);
 }
 
 }  // namespace printer_status

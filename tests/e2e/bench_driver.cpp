@@ -5,6 +5,12 @@
 // Usage: bench_driver SCENARIO RUNS LATENCY_MS...
 // For each latency it prints one line per measurement:
 //   wine start-up latency=1 calls=2009 runs=5 median_ms=2412.3
+//
+// Usage: bench_driver --first-window NAME SCENARIO|- RUNS WITH_MAIN LATENCY_MS...
+// Times, from process start, the first visible window of the program and (WITH_MAIN 1) its
+// main window, beside the same figure for a bare program of ours that only shows a window:
+//   first-window printer=NAME latency=10 runs=3 floor_ms=61.2 first_ms=95.0 main_ms=1830.4
+// (main_ms=- without the main window). SCENARIO - is the built-in printer.
 // The calls are counted from the simulator's trace in a run of their own; the timed runs write
 // no trace, whose file appends would otherwise be counted as the program's time.
 #include <windows.h>
@@ -124,6 +130,35 @@ std::optional<Times> RunOnce(const std::string& scenario, Counts* counts) {
   return times;
 }
 
+// From process start to its first visible top-level window and, when asked, to the main
+// window; the program is ended after. Negative: never seen.
+struct FirstWindow {
+  double firstMs = -1;
+  double mainMs = -1;
+};
+
+std::optional<FirstWindow> TimeFirstWindow(const e2e::ProgramSetup& setup, bool withMain) {
+  e2e::ProgramRun run(setup);
+  SetEnvironmentVariableW(L"PRINTER_SIM_TRACE", nullptr);
+  FirstWindow times;
+  const Clock::time_point start = Clock::now();
+  if (!run.Start()) return std::nullopt;
+  const ULONGLONG end = GetTickCount64() + kStartUpLimitMs;
+  while (GetTickCount64() < end) {
+    for (HWND window : e2e::TopLevelWindows(run.ProcessId())) {
+      if (!IsWindowVisible(window)) continue;
+      const double now = Milliseconds(Clock::now() - start);
+      if (times.firstMs < 0) times.firstMs = now;
+      if (e2e::IsMainWindow(window)) times.mainMs = now;
+    }
+    if (times.firstMs >= 0 && (!withMain || times.mainMs >= 0)) break;
+    Sleep(1);
+  }
+  if (times.firstMs < 0 || (withMain && times.mainMs < 0)) return std::nullopt;
+  // The destructor ends the program and waits for it: the next run finds the session free.
+  return times;
+}
+
 std::string ReadFile(const char* path) {
   std::ifstream file(path, std::ios::binary);
   std::stringstream text;
@@ -133,7 +168,43 @@ std::string ReadFile(const char* path) {
 
 }  // namespace
 
+int FirstWindowMain(int argc, char** argv) {
+  if (argc < 7) {
+    std::fprintf(stderr, "usage: bench_driver --first-window NAME SCENARIO|- RUNS WITH_MAIN LATENCY_MS...\n");
+    return 2;
+  }
+  const std::string name = argv[2];
+  const std::string scenario = std::string(argv[3]) == "-" ? "" : ReadFile(argv[3]);
+  const int runs = std::atoi(argv[4]);
+  const bool withMain = std::atoi(argv[5]) != 0;
+  for (int a = 6; a < argc; ++a) {
+    const int latency = std::atoi(argv[a]);
+    const std::string withLatency = scenario + "\nlatency_ms = " + std::to_string(latency) + "\n";
+    std::vector<double> floor, first, main;
+    for (int r = 0; r < runs; ++r) {
+      const std::optional<FirstWindow> bare =
+          TimeFirstWindow({.installedProgram = e2e::ToWindowsPath(BENCH_FLOOR_PATH)}, false);
+      const std::optional<FirstWindow> program =
+          TimeFirstWindow({.libraryDir = e2e::SimulatorDir(), .scenario = withLatency}, withMain);
+      if (!bare || !program) {
+        std::fprintf(stderr, "bench_driver: first-window run %d failed at latency %d\n", r + 1, latency);
+        return 1;
+      }
+      floor.push_back(bare->firstMs);
+      first.push_back(program->firstMs);
+      if (withMain) main.push_back(program->mainMs);
+    }
+    char mainText[32] = "-";
+    if (withMain) std::snprintf(mainText, sizeof mainText, "%.1f", Median(main));
+    std::printf("first-window printer=%s latency=%d runs=%d floor_ms=%.1f first_ms=%.1f main_ms=%s\n", name.c_str(),
+                latency, runs, Median(floor), Median(first), mainText);
+    std::fflush(stdout);
+  }
+  return 0;
+}
+
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--first-window") return FirstWindowMain(argc, argv);
   if (argc < 4) {
     std::fprintf(stderr, "usage: bench_driver SCENARIO RUNS LATENCY_MS...\n");
     return 2;

@@ -1,6 +1,8 @@
-// Drives a running program for the demo's pictures: waits for its main window, then on each
-// line read from standard input ("status", "settings", "about", "close") shows that view and
-// answers "ready" once it is on screen, so the script can take the picture.
+// Drives a running program for the demo's pictures: with --progress it first waits for the
+// start-up progress window to show the settings rows being read and answers "ready"; then it
+// waits for the main window, answers "ready", and on each line read from standard input
+// ("status", "settings", "about", "close") shows that view and answers "ready" once it is on
+// screen, so the script can take the picture.
 #include <windows.h>
 
 #include <cstdio>
@@ -30,6 +32,30 @@ HWND FindMainWindow() {
     EnumWindows(TakeMainWindow, reinterpret_cast<LPARAM>(&found));
     if (found) return found;
     Sleep(50);
+  }
+  return nullptr;
+}
+
+// A stdcall callback: x86 does not take a lambda here.
+BOOL CALLBACK TakeRowProgress(HWND window, LPARAM result) {
+  if (!e2e::IsProgressWindow(window) || !IsWindowVisible(window)) return TRUE;
+  for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    // A row count on screen: the bar is well on its way.
+    if (e2e::WindowClass(child) == L"Static" && e2e::WindowText(child).find(L"设置项 ") != std::wstring::npos) {
+      *reinterpret_cast<HWND*>(result) = window;
+      return FALSE;
+    }
+  }
+  return TRUE;
+}
+
+HWND FindRowProgress() {
+  const ULONGLONG end = GetTickCount64() + kWaitMs;
+  while (GetTickCount64() < end) {
+    HWND found = nullptr;
+    EnumWindows(TakeRowProgress, reinterpret_cast<LPARAM>(&found));
+    if (found) return found;
+    Sleep(20);
   }
   return nullptr;
 }
@@ -68,7 +94,14 @@ bool ShowView(HWND window, const std::string& view) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--progress") {
+    if (!FindRowProgress()) {
+      std::cout << "no progress window" << std::endl;
+      return 1;
+    }
+    std::cout << "ready" << std::endl;
+  }
   HWND window = FindMainWindow();
   if (!window) {
     std::cout << "no main window" << std::endl;

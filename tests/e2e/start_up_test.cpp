@@ -47,6 +47,7 @@ TEST_P(EarlyEndTest, EndsWithoutShowingTheMainWindow) {
   ASSERT_TRUE(seen.exited) << "the program is still running";
   EXPECT_LT(seen.exitCode, 0xC0000000u) << "the program crashed";
   EXPECT_FALSE(seen.mainWindowShown);
+  EXPECT_FALSE(seen.progressShown) << "a program about to close silently shows no window";
   if (c.missingLibraryMessage) {
     ASSERT_EQ(seen.boxes.size(), 1u);
     const MessageBoxInfo& box = seen.boxes.front();

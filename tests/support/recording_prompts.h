@@ -33,6 +33,7 @@ inline const char* CommandName(prompts::Command command) {
     case prompts::Command::RefreshStatus: return "RefreshStatus";
     case prompts::Command::SaveSettings: return "SaveSettings";
     case prompts::Command::RestoreDefaults: return "RestoreDefaults";
+    case prompts::Command::PrinterAction: return "PrinterAction";
   }
   return "?";
 }

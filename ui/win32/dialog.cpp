@@ -60,7 +60,7 @@ INT_PTR Dialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       // One of the few messages whose dialog-procedure result is the answer itself.
       return reinterpret_cast<INT_PTR>(OnQueryDragIcon());
     default:
-      return FALSE;
+      return OnOtherMessage(message, wParam, lParam) ? TRUE : FALSE;
   }
 }
 

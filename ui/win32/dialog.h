@@ -27,6 +27,8 @@ class Dialog : public Window {
   virtual bool OnSysCommand(WPARAM command, LPARAM parameter);
   virtual bool OnPaint() { return false; }
   virtual HICON OnQueryDragIcon() { return nullptr; }
+  // Any other message; true when handled.
+  virtual bool OnOtherMessage(UINT, WPARAM, LPARAM) { return false; }
   virtual void OnOK() {}
   virtual void OnCancel() {}
 

@@ -140,6 +140,7 @@ void ProgramRun::Poll(bool answerBoxes) {
     GetExitCodeProcess(process_, &seen_.exitCode);
   }
   for (HWND window : TopLevelWindows(processId_)) {
+    if (IsWindowVisible(window) && IsProgressWindow(window)) seen_.progressShown = true;
     if (!IsWindowVisible(window) || !IsDialog(window)) continue;
     if (IsMainWindow(window)) {
       seen_.mainWindowShown = true;

@@ -49,6 +49,7 @@ struct ProgramSetup {
 struct Observation {
   std::vector<MessageBoxInfo> boxes;  // every message box seen, in order
   bool mainWindowShown = false;
+  bool progressShown = false;  // the start-up progress window, seen visible
   bool exited = false;
   DWORD exitCode = 0;
 };

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "app/resource_ids.h"
+#include "platform/instance_names.h"
 
 namespace e2e {
 namespace {
@@ -97,6 +98,20 @@ std::wstring ControlText(HWND parent, int id) {
 }
 
 bool IsDialog(HWND window) { return ClassName(window) == L"#32770"; }
+
+std::wstring WindowClass(HWND window) { return ClassName(window); }
+
+bool IsProgressWindow(HWND window) {
+  const std::u16string_view name = platform::MONITOR_PROGRESS_WINDOW_CLASS;
+  return ClassName(window) == std::wstring(name.begin(), name.end());
+}
+
+HWND FindProgressWindow(DWORD processId) {
+  for (HWND window : TopLevelWindows(processId)) {
+    if (IsProgressWindow(window)) return window;
+  }
+  return nullptr;
+}
 
 bool IsMainWindow(HWND window) { return IsDialog(window) && GetDlgItem(window, IDC_PAGE_TABS) != nullptr; }
 

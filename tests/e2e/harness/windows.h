@@ -19,6 +19,11 @@ std::vector<HWND> TopLevelWindows(DWORD processId);
 std::wstring WindowText(HWND window);
 std::wstring ControlText(HWND parent, int id);
 bool IsDialog(HWND window);
+std::wstring WindowClass(HWND window);
+// The start-up progress window, a window of its own class.
+bool IsProgressWindow(HWND window);
+// The process's progress window, shown or not, or none.
+HWND FindProgressWindow(DWORD processId);
 // The main window is the dialog that holds the page tabs.
 bool IsMainWindow(HWND window);
 // Wine's message box keeps its text in control 0xFFFF and its icon in control 1088.

@@ -167,6 +167,44 @@ TEST_F(MainWindowLogicTest, StartupStopsAfterBlobReadThatIsNotOneAndKeepsTheWind
   EXPECT_TRUE(shell.statusPage.calls.empty()) << "the pages keep their initial state";
 }
 
+bool IsPortCall(const std::string& entry) {
+  for (const char* call : {"OpenUSBPort", "UsbPrinterGetCmd", "UsbPrinterSetCmd", "PrinterWriteUsb"}) {
+    if (entry.starts_with(call)) return true;
+  }
+  return false;
+}
+
+TEST_F(MainWindowLogicTest, ProgressShowsAfterTheProbeAndEndsAfterTheLastRead) {
+  shell.progress = &log;
+  EXPECT_EQ(Init().outcome, startup::StartupOutcome::Complete);
+  const std::vector<std::string> after = LogAfterWindowSetUp();
+  ASSERT_GE(after.size(), 3u);
+  EXPECT_EQ(after[0], "OpenUSBPort");
+  EXPECT_TRUE(after[1].starts_with("ShowStartupProgress ")) << after[1];
+  EXPECT_EQ(after.back(), "EndStartupProgress");
+  EXPECT_GT(std::count_if(after.begin(), after.end(), [](const std::string& e) { return e.starts_with("Show"); }), 5);
+}
+
+TEST_F(MainWindowLogicTest, CancelStopsBeforeTheNextReadAndClosesBeforeTheWindowIsShown) {
+  shell.progress = &log;
+  Init();
+  const auto shows = std::count_if(log.begin(), log.end(), [](const std::string& e) { return e.starts_with("ShowStartupProgress"); });
+  // Pressed at each step in turn, the last one included.
+  for (int pressedAt = 1; pressedAt <= shows; ++pressedAt) {
+    SCOPED_TRACE(pressedAt);
+    log.clear();
+    shell.progressShows = 0;
+    shell.cancelAfterShows = pressedAt;
+    shell.settingsPage = {};
+    EXPECT_EQ(Init().outcome, startup::StartupOutcome::Stopped);
+    const auto shown = std::find_if(log.rbegin(), log.rend(), [](const std::string& e) { return e.starts_with("ShowStartupProgress"); });
+    ASSERT_NE(shown, log.rend());
+    EXPECT_EQ(std::count_if(log.rbegin(), shown, IsPortCall), 0) << "a read after the cancel";
+    EXPECT_EQ(std::vector<std::string>(log.end() - 2, log.end()), (std::vector<std::string>{"EndStartupProgress", "CloseWithOk"}));
+    EXPECT_TRUE(shell.settingsPage.labels.empty());
+  }
+}
+
 TEST_F(MainWindowLogicTest, SelectPageShowsOnlyTheChosenPage) {
   app::SelectPage(shell, 1);
   app::SelectPage(shell, 0);

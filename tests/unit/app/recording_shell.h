@@ -86,6 +86,24 @@ class RecordingShell final : public app::MainWindowShell {
   void DefaultSystemCommand(unsigned command, std::intptr_t parameter) override {
     log_.push_back("DefaultSystemCommand " + std::to_string(command) + " " + std::to_string(parameter));
   }
+  // The start-up progress and the busy cursor are logged apart, into `progress`, unless a test
+  // points it at the shell's own log to see their order among the other calls.
+  std::vector<std::string> progressEntries;
+  std::vector<std::string>* progress = &progressEntries;
+  // The progress window's cancel reads as pressed from this many ShowStartupProgress calls on;
+  // never when negative.
+  int cancelAfterShows = -1;
+  int progressShows = 0;
+  void ShowStartupProgress(const app::StartupProgressView& view) override {
+    ++progressShows;
+    progress->push_back("ShowStartupProgress " + Utf8(view.text) + " " + std::to_string(view.position));
+  }
+  bool StartupCancelRequested() override { return cancelAfterShows >= 0 && progressShows >= cancelAfterShows; }
+  void EnableStartupProgress(bool enabled) override {
+    progress->push_back(std::string("EnableStartupProgress ") + (enabled ? "1" : "0"));
+  }
+  void EndStartupProgress() override { progress->push_back("EndStartupProgress"); }
+  void BusyCursor(bool busy) override { progress->push_back(std::string("BusyCursor ") + (busy ? "1" : "0")); }
 
  private:
   std::vector<std::string>& log_;
