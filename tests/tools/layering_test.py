@@ -14,6 +14,7 @@ ALLOWED = {
     "status": {"status", "printerdata", "link", "prompts", "platform", "base"},
     "settings": {"settings", "printerdata", "link", "prompts", "platform", "base"},
     "startup": {"startup", "status", "settings", "printerdata", "link", "prompts", "platform", "base"},
+    "watch": {"watch", "status", "printerdata", "link", "prompts", "platform", "base"},
     "ui": {"ui", "base"},
     "tools": {"tools", "startup", "status", "settings", "printerdata", "link", "prompts", "platform", "base"},
     "bench": {"bench", "startup", "status", "settings", "printerdata", "link", "prompts", "platform", "base"},
