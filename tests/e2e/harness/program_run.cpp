@@ -50,6 +50,10 @@ ProgramRun::ProgramRun(const ProgramSetup& setup) {
     workingDir_ = (folder / L"work").wstring();
   }
   if (!setup.libraryDir.empty()) {
+    // An installed program may have had it put there by an earlier run. (MinGW's copy_file
+    // refuses to overwrite whatever it is told, so the old copy goes first.)
+    std::error_code absent;
+    std::filesystem::remove(folder / kLibraryName, absent);
     std::filesystem::copy_file(std::filesystem::path(setup.libraryDir) / kLibraryName, folder / kLibraryName);
   }
   if (setup.plant == Plant::CurrentDirectory) {
