@@ -109,7 +109,10 @@ LoadedHistory ParseHistory(std::string_view fileText) {
 
 void AddToHistory(std::vector<HistoryEntry>& entries, std::vector<HistoryEntry> added) {
   for (HistoryEntry& entry : added) entries.push_back(std::move(entry));
-  if (entries.size() > HISTORY_LIMIT) entries.erase(entries.begin(), entries.end() - HISTORY_LIMIT);
+  if (entries.size() <= HISTORY_LIMIT) return;
+  // Copied rather than shifted: moving texts down would hand the larger buffers on and on,
+  // and a watcher that runs for months would keep the largest a text ever had in every entry.
+  entries = std::vector<HistoryEntry>(entries.end() - HISTORY_LIMIT, entries.end());
 }
 
 std::string HistoryFileText(const std::vector<HistoryEntry>& entries) {
