@@ -101,8 +101,17 @@ int SoakMonitor(int count) {
     if (i == warmUp) Report("monitor", "start", i, run.ProcessId());
     // Faults only: a worn cartridge raises a box at every refresh, and a closed port none.
     if (i % 3 == 0) run.RewriteScenario(Scenario(i % 9));
-    if (!Send(page, WM_COMMAND, MAKEWPARAM(IDC_REFRESH_STATUS, BN_CLICKED), reinterpret_cast<LPARAM>(button))) return 1;
-    if (!run.AnswerBoxesUntil([&] { return IsWindowEnabled(button) != FALSE; }, kStepLimitMs)) return 1;
+    // Posted, so a box the refresh raises is answered here rather than holding both sides.
+    PostMessageW(page, WM_COMMAND, MAKEWPARAM(IDC_REFRESH_STATUS, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+    if (!Send(page, WM_NULL, 0, 0) ||
+        !run.AnswerBoxesUntil([&] { return IsWindowEnabled(button) != FALSE && Send(page, WM_NULL, 0, 0); }, kStepLimitMs)) {
+      std::fprintf(stderr, "soak_driver: refresh %d did not finish (%zu boxes seen)\n", i + 1, run.Seen().boxes.size());
+      return 1;
+    }
+    if (!run.Seen().boxes.empty() && i == warmUp) {
+      std::fprintf(stderr, "soak_driver: the refreshes raised %zu boxes, the first: %s\n", run.Seen().boxes.size(),
+                   e2e::Narrow(run.Seen().boxes.front().text).c_str());
+    }
   }
   Report("monitor", "end", count, run.ProcessId());
   PostMessageW(mainWindow, WM_CLOSE, 0, 0);

@@ -16,7 +16,7 @@ ALLOWED = {
     "startup": {"startup", "status", "settings", "printerdata", "link", "prompts", "platform", "base"},
     "watch": {"watch", "status", "printerdata", "link", "prompts", "platform", "base"},
     "ui": {"ui", "base"},
-    "tools": {"tools", "startup", "status", "settings", "printerdata", "link", "prompts", "platform", "base"},
+    "tools": {"tools", "watch", "startup", "status", "settings", "printerdata", "link", "prompts", "platform", "base"},
     "bench": {"bench", "watch", "startup", "status", "settings", "printerdata", "link", "prompts", "platform", "base"},
     # The tests' shared fakes serve every layer but the window's.
     "tests/support": {"tests", "startup", "status", "settings", "printerdata", "link", "prompts", "platform", "base", "ui"},
