@@ -5,11 +5,13 @@ namespace base {
 void JsonWriter::Key(std::string_view key) {
   if (!first_.back()) out_ += ',';
   first_.back() = false;
-  out_ += '\n';
-  out_.append(2 * (first_.size() - 1), ' ');
+  if (!oneLine_) {
+    out_ += '\n';
+    out_.append(2 * (first_.size() - 1), ' ');
+  }
   if (!key.empty()) {
     Quoted(key);
-    out_ += ": ";
+    out_ += oneLine_ ? ":" : ": ";
   }
 }
 
@@ -23,7 +25,7 @@ void JsonWriter::Open(std::string_view key, char bracket) {
 void JsonWriter::Close(char bracket) {
   const bool empty = first_.back();
   first_.pop_back();
-  if (!empty) {
+  if (!empty && !oneLine_) {
     out_ += '\n';
     out_.append(2 * (first_.size() - 1), ' ');
   }

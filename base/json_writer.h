@@ -11,6 +11,10 @@ namespace base {
 
 class JsonWriter {
  public:
+  // One line, no blanks: for files of one document a line.
+  enum class Layout { Indented, OneLine };
+  explicit JsonWriter(Layout layout = Layout::Indented) : oneLine_(layout == Layout::OneLine) {}
+
   JsonWriter& BeginObject(std::string_view key = {});
   JsonWriter& EndObject();
   JsonWriter& BeginArray(std::string_view key = {});
@@ -44,6 +48,7 @@ class JsonWriter {
   void Close(char bracket);
   void Quoted(std::string_view utf8);
 
+  bool oneLine_ = false;
   std::string out_;
   std::vector<bool> first_{true};  // per open container: nothing written in it yet
 };

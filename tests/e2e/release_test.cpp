@@ -15,6 +15,7 @@
 #include "tests/e2e/harness/program_run.h"
 #include "tests/e2e/harness/windows.h"
 #include "tests/support/files.h"
+#include "tools/printer_watch/watch_ids.h"
 #include "version.h"
 
 namespace {
@@ -115,6 +116,25 @@ TEST(Release, ProgramRunsWithThePortLibraryBesideIt) {
   ASSERT_GE(trace.size(), startUp.size());
   EXPECT_EQ(std::vector<std::string>(trace.begin(), trace.begin() + startUp.size()), startUp);
   EXPECT_EQ(testing_support::ReadWholeFile(program.parent_path() / L"dat.bin"), std::string(blob.begin(), blob.end()));
+}
+
+// The watcher from the zip finds the library beside it and polls the status words.
+TEST(Release, WatcherPollsWithThePortLibraryBesideIt) {
+  const fs::path program = ReleaseDir() / L"printer-watch.exe";
+  e2e::ProgramRun run({.libraryDir = e2e::SimulatorDir(), .installedProgram = program.wstring()});
+  // The folder's trace may hold the monitor's run before this one.
+  const std::size_t before = run.TraceLines().size();
+  ASSERT_TRUE(run.Start());
+  ASSERT_TRUE(e2e::Eventually([&] {
+    const std::vector<std::string> trace = run.TraceLines();
+    return trace.size() >= before + 2 && trace[before] == "OpenUSBPort -> 1" &&
+           trace[before + 1].starts_with("UsbPrinterGetCmd 17 00 04 ") && trace[before + 1].ends_with("-> 1");
+  })) << "no status-words poll";
+  HWND window = FindWindowW(printer_watch::WINDOW_CLASS, nullptr);
+  ASSERT_NE(window, nullptr);
+  PostMessageW(window, WM_COMMAND, IDM_EXIT, 0);
+  ASSERT_TRUE(run.WaitForExit());
+  EXPECT_EQ(run.Seen().exitCode, 0u);
 }
 
 }  // namespace

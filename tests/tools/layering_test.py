@@ -14,9 +14,10 @@ ALLOWED = {
     "status": {"status", "printerdata", "link", "prompts", "platform", "base"},
     "settings": {"settings", "printerdata", "link", "prompts", "platform", "base"},
     "startup": {"startup", "status", "settings", "printerdata", "link", "prompts", "platform", "base"},
+    "watch": {"watch", "status", "printerdata", "link", "prompts", "platform", "base"},
     "ui": {"ui", "base"},
-    "tools": {"tools", "startup", "status", "settings", "printerdata", "link", "prompts", "platform", "base"},
-    "bench": {"bench", "startup", "status", "settings", "printerdata", "link", "prompts", "platform", "base"},
+    "tools": {"tools", "watch", "startup", "status", "settings", "printerdata", "link", "prompts", "platform", "base"},
+    "bench": {"bench", "watch", "startup", "status", "settings", "printerdata", "link", "prompts", "platform", "base"},
     # The tests' shared fakes serve every layer but the window's.
     "tests/support": {"tests", "startup", "status", "settings", "printerdata", "link", "prompts", "platform", "base", "ui"},
     "fuzz": {"fuzz", "tests", "sim", "startup", "status", "settings", "printerdata", "link", "prompts", "platform", "base"},

@@ -30,6 +30,7 @@ std::wstring ToWindowsPath(const std::string& path) {
 }
 
 std::wstring ProgramPath() { return ToWindowsPath(E2E_PROGRAM_PATH); }
+std::wstring WatcherPath() { return ToWindowsPath(E2E_WATCHER_PATH); }
 
 std::wstring SimulatorDir(const std::wstring& variant) {
   std::wstring dir = ToWindowsPath(E2E_SIMULATOR_DIR);

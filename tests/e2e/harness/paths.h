@@ -6,6 +6,8 @@
 namespace e2e {
 
 std::wstring ProgramPath();
+// The notification-area watcher of the same build.
+std::wstring WatcherPath();
 // The folder holding the simulated printer library; `variant` names a sub-folder of it, such
 // as the build that lacks one entry point.
 std::wstring SimulatorDir(const std::wstring& variant = L"");

@@ -36,18 +36,24 @@ ProgramRun::ProgramRun(const ProgramSetup& setup) {
   std::filesystem::path folder = program.parent_path();
   if (setup.installedProgram.empty()) {
     folder = FreshFolder();
-    program = folder / std::filesystem::path(ProgramPath()).filename();
-    std::filesystem::copy_file(ProgramPath(), program);
+    const std::wstring source = setup.program.empty() ? ProgramPath() : setup.program;
+    program = folder / std::filesystem::path(source).filename();
+    std::filesystem::copy_file(source, program);
     ownsFolder_ = true;
   }
   folder_ = folder.wstring();
   program_ = program.wstring();
+  arguments_ = setup.arguments;
   workingDir_ = folder_;
   if (setup.separateWorkingDir || setup.plant == Plant::CurrentDirectory) {
     std::filesystem::create_directories(folder / L"work");
     workingDir_ = (folder / L"work").wstring();
   }
   if (!setup.libraryDir.empty()) {
+    // An installed program may have had it put there by an earlier run. (MinGW's copy_file
+    // refuses to overwrite whatever it is told, so the old copy goes first.)
+    std::error_code absent;
+    std::filesystem::remove(folder / kLibraryName, absent);
     std::filesystem::copy_file(std::filesystem::path(setup.libraryDir) / kLibraryName, folder / kLibraryName);
   }
   if (setup.plant == Plant::CurrentDirectory) {
@@ -86,6 +92,7 @@ ProgramRun::~ProgramRun() {
 
 bool ProgramRun::Start() {
   std::wstring commandLine = L"\"" + program_ + L"\"";
+  if (!arguments_.empty()) commandLine += L" " + arguments_;
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION info{};

@@ -44,6 +44,9 @@ struct ProgramSetup {
   Plant plant = Plant::Nowhere;
   std::wstring plantedLibraryDir;  // the library planted there
   std::string state;  // the simulated printer's saved values to start from; empty: none
+  // The program of this build to copy into the fresh folder; empty: the monitor window.
+  std::wstring program;
+  std::wstring arguments;  // after the program's name on its command line
 };
 
 struct Observation {
@@ -99,6 +102,7 @@ class ProgramRun {
 
   std::wstring folder_;
   std::wstring program_;
+  std::wstring arguments_;
   bool ownsFolder_ = false;
   std::wstring workingDir_;
   std::wstring pathDir_;
