@@ -24,18 +24,6 @@
 
 namespace {
 
-class NoPrompts final : public prompts::Prompts {
- public:
-  void LibraryMissing(std::u16string_view, std::string_view) override {}
-  void DescriptionDiagnostic(std::u16string_view) override {}
-  void ChipRecordDiagnostic(std::u16string_view) override {}
-  void TonerLifeWarning(std::u16string_view) override {}
-  void SettingsChanged(std::u16string_view) override {}
-  bool ConfirmRestoreDefaults(std::u16string_view, std::u16string_view) override { return false; }
-  void CommandAvailable(prompts::Command, bool) override {}
-  bool StartupReached(const prompts::StartupProgress&) override { return false; }
-};
-
 struct Usage {
   long residentKb = 0;
   long openFiles = 0;
@@ -88,7 +76,7 @@ int main(int argc, char** argv) {
   setenv("PRINTER_SIM_SCENARIO", scenario.c_str(), 1);
   unsetenv("PRINTER_SIM_TRACE");
 
-  NoPrompts prompts;
+  prompts::QuietPrompts prompts;
   const auto loader = platform::MakeFolderLibraryLoader(argv[1]);
   printer_link::PortLibrary port(*loader, prompts);
   watch::PollSchedule schedule(watch::MIN_INTERVAL_SECONDS);

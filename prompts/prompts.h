@@ -60,4 +60,19 @@ class Prompts {
   virtual bool StartupReached(const StartupProgress& progress) = 0;
 };
 
+// Tells nobody and asks nobody, for a program with no person at hand (the watcher's polls, a
+// soak): nothing is shown, a restore is declined, and no start-up is run.
+class QuietPrompts final : public Prompts {
+ public:
+  void LibraryMissing(std::u16string_view, std::string_view) override {}
+  void DescriptionDiagnostic(std::u16string_view) override {}
+  void ChipRecordDiagnostic(std::u16string_view) override {}
+  void TonerLifeWarning(std::u16string_view) override {}
+  void SettingsChanged(std::u16string_view) override {}
+  void PrinterUnreachable(std::u16string_view) override {}
+  bool ConfirmRestoreDefaults(std::u16string_view, std::u16string_view) override { return false; }
+  void CommandAvailable(Command, bool) override {}
+  bool StartupReached(const StartupProgress&) override { return false; }
+};
+
 }  // namespace prompts

@@ -4,6 +4,7 @@
 #include "sim/simulator.h"
 
 #if defined(_WIN32)
+#include <windows.h>
 #define PRINTER_SIM_EXPORT __declspec(dllexport)
 #else
 #define PRINTER_SIM_EXPORT __attribute__((visibility("default")))
@@ -61,3 +62,19 @@ PRINTER_SIM_EXPORT std::uint8_t PRINTER_PORT_CALL PrinterWriteUsb(const std::uin
 }
 #endif
 }
+
+#if defined(_WIN32)
+// The C++ runtime is linked into this library, and its start-up takes an emergency pool for
+// exceptions (about 71 KB on x64, 18 KB on x86) from the process's C runtime heap that nothing
+// ever gives back. The program loads and releases the library for every operation, so each
+// refresh kept five of them. Give the pool back when the library is released; at process
+// exit (reserved != null) the whole heap goes anyway.
+namespace __gnu_cxx {
+void __freeres() noexcept;
+}
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
+  if (reason == DLL_PROCESS_DETACH && reserved == nullptr) __gnu_cxx::__freeres();
+  return TRUE;
+}
+#endif

@@ -1,164 +1,107 @@
-// The Wine half of scripts/soak-watch: the real watcher polled COUNT times (立即检查, each one
-// status-words operation, while its own timer runs at the shortest interval) and the real
-// monitor window refreshed COUNT times, each against the simulated printer, which changes
-// state as they go. Prints the process's memory, handles and GDI and USER objects, as Wine
-// answers for them, after a warm-up and at the end.
-// With --pin the simulated printer's library is loaded into the program once before the soak,
-// so its loads during the soak only count references: Wine keeps a few kilobytes of every load
-// and release of a DLL built with a static runtime, which would hide the program's own figures.
-// Usage: soak_driver watch|monitor COUNT [--pin]
+// Drives the real program for scripts/soak: refreshes the status page again and again, with a
+// tab switch now and then, while the script reads the program's memory from outside (under
+// Wine the process counters a Windows program could ask for answer 0).
+//
+// Usage: soak_driver [SCENARIO]
+// Starts the program on the simulated printer (its built-in printer, or the scenario file's),
+// prints "folder NAME" (the program runs from a fresh folder of that name, which its Unix
+// process's command line holds) and "ready" once its main window is up, then obeys one command
+// a line on standard input:
+//   refresh N TABS   N refreshes, and a switch to the settings tab and back after every TABS
+//                    of them (0: none); answers "done N" when the last refresh has finished
+//   close            closes the program and ends
+// Any failure prints "failed: WHY" and ends with exit code 1.
 #include <windows.h>
-#include <psapi.h>
 
+#include <atomic>
 #include <cstdio>
-#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
 #include <string>
+#include <thread>
 
 #include "app/resource_ids.h"
 #include "tests/e2e/harness/paths.h"
 #include "tests/e2e/harness/program_run.h"
 #include "tests/e2e/harness/windows.h"
-#include "tools/printer_watch/watch_ids.h"
 
 namespace {
 
-constexpr DWORD kStepLimitMs = 60000;
+constexpr DWORD kRefreshLimitMs = 60000;
 
-// The printer's states, each held for a few steps.
-const char* Scenario(int i) {
-  static const char* const STATES[] = {
-      "# healthy\n",
-      "status.word 2 = 0x10\nstatus.word 8 = 27\n",
-      "status.word 2 = 0x12\nstatus.word 8 = 27\n",
-      "toner.printed_a4 = 3000\n",
-      "open = 0\n",
-  };
-  return STATES[(i / 3) % std::size(STATES)];
+int Fail(const std::string& why) {
+  std::cout << "failed: " << why << std::endl;
+  return 1;
 }
 
-const char* g_label = "";
-
-void Report(const char* what, const char* when, int steps, DWORD processId) {
-  HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId);
-  PROCESS_MEMORY_COUNTERS memory{};
-  memory.cb = sizeof memory;
-  DWORD handles = 0;
-  const BOOL gotMemory = process && GetProcessMemoryInfo(process, &memory, sizeof memory);
-  const BOOL gotHandles = process && GetProcessHandleCount(process, &handles);
-  const DWORD gdi = process ? GetGuiResources(process, GR_GDIOBJECTS) : 0;
-  const DWORD user = process ? GetGuiResources(process, GR_USEROBJECTS) : 0;
-  std::printf("wine %s soak%s: %-5s (after %4d) working_set_kb=%lu private_kb=%lu handles=%s gdi=%lu user=%lu\n", what, g_label, when,
-              steps, gotMemory ? static_cast<unsigned long>(memory.WorkingSetSize / 1024) : 0ul,
-              gotMemory ? static_cast<unsigned long>(memory.PagefileUsage / 1024) : 0ul,
-              gotHandles ? std::to_string(handles).c_str() : "?", static_cast<unsigned long>(gdi),
-              static_cast<unsigned long>(user));
-  std::fflush(stdout);
-  if (process) CloseHandle(process);
-}
-
-HWND FindWatcher(DWORD processId) {
-  HWND found = nullptr;
-  e2e::Eventually([&] {
-    for (HWND window : e2e::TopLevelWindows(processId)) {
-      wchar_t name[256] = {};
-      GetClassNameW(window, name, 256);
-      if (std::wstring(name) == printer_watch::WINDOW_CLASS) found = window;
-    }
-    return found != nullptr;
-  });
-  return found;
-}
-
-// Loads the library beside the program into its process, as the program's first load would.
-bool Pin(const e2e::ProgramRun& run) {
-  const std::wstring library = run.Folder() + L"\\VarneskDotPrinterUSBPort21.dll";
-  HANDLE process = OpenProcess(PROCESS_ALL_ACCESS, FALSE, run.ProcessId());
-  if (!process) return false;
-  const SIZE_T bytes = (library.size() + 1) * sizeof(wchar_t);
-  void* remote = VirtualAllocEx(process, nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-  bool pinned = false;
-  if (remote && WriteProcessMemory(process, remote, library.c_str(), bytes, nullptr)) {
-    auto load = reinterpret_cast<LPTHREAD_START_ROUTINE>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "LoadLibraryW")));
-    if (HANDLE thread = CreateRemoteThread(process, nullptr, 0, load, remote, 0, nullptr)) {
-      WaitForSingleObject(thread, kStepLimitMs);
-      DWORD module = 0;
-      pinned = GetExitCodeThread(thread, &module) && module != 0;
-      CloseHandle(thread);
-    }
-  }
-  CloseHandle(process);
-  return pinned;
-}
-
-bool Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  DWORD_PTR ignored = 0;
-  return SendMessageTimeoutW(window, message, wParam, lParam, SMTO_NORMAL, kStepLimitMs, &ignored) != 0;
-}
-
-int SoakWatcher(int count, bool pin) {
-  e2e::ProgramRun run({.libraryDir = e2e::SimulatorDir(), .scenario = Scenario(0),
-                       .program = e2e::WatcherPath(), .arguments = L"--interval 5"});
-  SetEnvironmentVariableW(L"PRINTER_SIM_TRACE", nullptr);  // a trace of thousands of polls measures the file
-  if (!run.Start()) return 1;
-  HWND window = FindWatcher(run.ProcessId());
-  if (!window || (pin && !Pin(run))) return 1;
-  const int warmUp = count / 10;
-  for (int i = 0; i < count; ++i) {
-    if (i == warmUp) Report("watch", "start", i, run.ProcessId());
-    if (i % 3 == 0) run.RewriteScenario(Scenario(i));
-    // The command polls before the sent message returns.
-    if (!Send(window, WM_COMMAND, IDM_CHECK_NOW, 0)) return 1;
-  }
-  Report("watch", "end", count, run.ProcessId());
-  PostMessageW(window, WM_COMMAND, IDM_EXIT, 0);
-  return run.WaitForExit() && run.Seen().exitCode == 0 ? 0 : 1;
-}
-
-int SoakMonitor(int count, bool pin) {
-  e2e::ProgramRun run({.libraryDir = e2e::SimulatorDir(), .scenario = Scenario(0)});
-  SetEnvironmentVariableW(L"PRINTER_SIM_TRACE", nullptr);
-  if (!run.Start()) return 1;
-  HWND mainWindow = run.WaitForMainWindow();
-  HWND page = mainWindow ? e2e::StatusPage(mainWindow) : nullptr;
+// The click is sent from a thread of its own: a refresh may raise a message box (a printer at
+// its rated life), which this thread answers as a user would until the click has returned and
+// the button is enabled again.
+bool Refresh(e2e::ProgramRun& run, HWND mainWindow) {
+  HWND page = e2e::StatusPage(mainWindow);
   HWND button = page ? GetDlgItem(page, IDC_REFRESH_STATUS) : nullptr;
-  if (!button || (pin && !Pin(run))) return 1;
-  const int warmUp = count / 10;
-  for (int i = 0; i < count; ++i) {
-    if (i == warmUp) Report("monitor", "start", i, run.ProcessId());
-    // Faults only: a worn cartridge raises a box at every refresh, and a closed port none.
-    if (i % 3 == 0) run.RewriteScenario(Scenario(i % 9));
-    // Sent without waiting, so a box the refresh raises is answered here rather than holding
-    // both sides; the WM_NULL sent after it is handled once the click has been (or inside the
-    // box's own loop).
-    SendNotifyMessageW(page, WM_COMMAND, MAKEWPARAM(IDC_REFRESH_STATUS, BN_CLICKED), reinterpret_cast<LPARAM>(button));
-    if (!Send(page, WM_NULL, 0, 0) ||
-        !run.AnswerBoxesUntil([&] { return IsWindowEnabled(button) != FALSE && Send(page, WM_NULL, 0, 0); }, kStepLimitMs)) {
-      std::fprintf(stderr, "soak_driver: refresh %d did not finish (%zu boxes seen)\n", i + 1, run.Seen().boxes.size());
-      return 1;
-    }
-    if (!run.Seen().boxes.empty() && i == warmUp) {
-      std::fprintf(stderr, "soak_driver: the refreshes raised %zu boxes, the first: %s\n", run.Seen().boxes.size(),
-                   e2e::Narrow(run.Seen().boxes.front().text).c_str());
-    }
-  }
-  Report("monitor", "end", count, run.ProcessId());
-  PostMessageW(mainWindow, WM_CLOSE, 0, 0);
-  return run.WaitForExit() ? 0 : 1;
+  if (!button || !IsWindowEnabled(button)) return false;
+  std::atomic<bool> returned{false};
+  std::atomic<bool> answered{false};
+  std::thread click([&] {
+    DWORD_PTR ignored = 0;
+    answered = SendMessageTimeoutW(page, WM_COMMAND, MAKEWPARAM(IDC_REFRESH_STATUS, BN_CLICKED),
+                                   reinterpret_cast<LPARAM>(button), SMTO_NORMAL, kRefreshLimitMs, &ignored) != 0;
+    returned = true;
+  });
+  const bool finished = run.AnswerBoxesUntil([&] { return returned.load() && IsWindowEnabled(button); }, kRefreshLimitMs);
+  click.join();
+  return finished && answered;
+}
+
+bool SwitchTabs(HWND mainWindow) {
+  return e2e::ClickTab(mainWindow, 1) && e2e::SelectedTab(mainWindow) == 1 && e2e::ClickTab(mainWindow, 0) &&
+         e2e::SelectedTab(mainWindow) == 0;
+}
+
+std::string ReadFile(const char* path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string what = argc > 1 ? argv[1] : "";
-  const int count = argc > 2 ? std::atoi(argv[2]) : 1000;
-  if ((what != "watch" && what != "monitor") || count < 10) {
-    std::fprintf(stderr, "usage: soak_driver watch|monitor COUNT (at least 10)\n");
-    return 2;
+  const std::string scenario = argc > 1 ? ReadFile(argv[1]) : std::string();
+  if (argc > 1 && scenario.empty()) return Fail(std::string("no scenario in ") + argv[1]);
+  e2e::ProgramRun run({e2e::SimulatorDir(), scenario});
+  // The trace would grow a file by every call; the soak measures the program, not the trace.
+  SetEnvironmentVariableW(L"PRINTER_SIM_TRACE", nullptr);
+  if (!run.Start()) return Fail("the program did not start");
+  HWND mainWindow = run.WaitForMainWindow(e2e::kWaitMs * 6);
+  if (!mainWindow) return Fail("no main window");
+  const std::wstring folder = run.Folder();
+  std::cout << "folder " << e2e::Narrow(folder.substr(folder.find_last_of(L"\\/") + 1)) << "\nready" << std::endl;
+
+  for (std::string line; std::getline(std::cin, line);) {
+    std::istringstream command(line);
+    std::string verb;
+    command >> verb;
+    if (verb == "refresh") {
+      long count = 0;
+      long tabsEvery = 0;
+      command >> count >> tabsEvery;
+      for (long i = 1; i <= count; ++i) {
+        if (!Refresh(run, mainWindow)) return Fail("refresh " + std::to_string(i) + " did not finish");
+        if (tabsEvery > 0 && i % tabsEvery == 0 && !SwitchTabs(mainWindow)) {
+          return Fail("the tab switch after refresh " + std::to_string(i) + " did not take");
+        }
+      }
+      std::cout << "done " << count << std::endl;
+    } else if (verb == "close") {
+      PostMessageW(mainWindow, WM_CLOSE, 0, 0);
+      return run.WaitForExit() ? 0 : Fail("the program did not end");
+    } else if (!verb.empty()) {
+      return Fail("unknown command " + verb);
+    }
   }
-  const bool pin = argc > 3 && std::string(argv[3]) == "--pin";
-  if (pin) g_label = " (library pinned)";
-  const int result = what == "watch" ? SoakWatcher(count, pin) : SoakMonitor(count, pin);
-  if (result != 0) std::fprintf(stderr, "soak_driver: the %s soak stopped early\n", what.c_str());
-  return result;
+  return 0;
 }

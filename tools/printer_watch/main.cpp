@@ -38,20 +38,6 @@ void CopyText(wchar_t (&target)[N], const std::u16string& text) {
   target[fitted.size()] = L'\0';
 }
 
-// The watcher tells no one in a box: a missing library or an unanswered port shows as "not
-// connected" on the icon, and it never reads chip records or saves anything.
-class QuietPrompts final : public prompts::Prompts {
- public:
-  void LibraryMissing(std::u16string_view, std::string_view) override {}
-  void DescriptionDiagnostic(std::u16string_view) override {}
-  void ChipRecordDiagnostic(std::u16string_view) override {}
-  void TonerLifeWarning(std::u16string_view) override {}
-  void SettingsChanged(std::u16string_view) override {}
-  bool ConfirmRestoreDefaults(std::u16string_view, std::u16string_view) override { return false; }
-  void CommandAvailable(prompts::Command, bool) override {}
-  bool StartupReached(const prompts::StartupProgress&) override { return false; }
-};
-
 std::wstring OwnFolder() {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
@@ -142,7 +128,9 @@ class Watcher {
   HICON icons_[4]{};
   watch::PollSchedule schedule_;
   watch::AlertLogic alerts_;
-  QuietPrompts prompts_;
+  // The watcher tells no one in a box: a missing library or an unanswered port shows as "not
+  // connected" on the icon.
+  prompts::QuietPrompts prompts_;
   std::unique_ptr<platform::LibraryLoader> loader_;
   printer_link::PortLibrary port_;
   std::wstring historyPath_;
