@@ -22,19 +22,6 @@
 
 namespace {
 
-// Nobody to ask; a soak counts what it would have been told and goes on.
-class QuietPrompts final : public prompts::Prompts {
- public:
-  void LibraryMissing(std::u16string_view, std::string_view) override {}
-  void DescriptionDiagnostic(std::u16string_view) override {}
-  void ChipRecordDiagnostic(std::u16string_view) override {}
-  void TonerLifeWarning(std::u16string_view) override {}
-  void SettingsChanged(std::u16string_view) override {}
-  bool ConfirmRestoreDefaults(std::u16string_view, std::u16string_view) override { return false; }
-  void CommandAvailable(prompts::Command, bool) override {}
-  bool StartupReached(const prompts::StartupProgress&) override { return true; }
-};
-
 std::string Figures() {
   long data = -1;
   long resident = -1;
@@ -54,7 +41,8 @@ std::string Figures() {
 
 bool Refresh(printer_link::PortLibrary& port, printerdata::PrinterCache& cache) {
   printer_status::CollectedStatus status;
-  return printer_status::RefreshStatus({port, cache}, status) == printer_status::RefreshOutcome::Drawn;
+  return printer_status::RefreshStatus({port, cache}, status, printer_status::RefreshRequest::Button) ==
+         printer_status::RefreshOutcome::Drawn;
 }
 
 }  // namespace
@@ -72,7 +60,8 @@ int main(int argc, char** argv) {
 
   const std::filesystem::path datFile = std::filesystem::temp_directory_path() / ("native_soak_" + std::to_string(getpid()) + ".bin");
   const std::unique_ptr<platform::LibraryLoader> loader = platform::MakeFolderLibraryLoader(argv[1]);
-  QuietPrompts quiet;
+  // Nobody to ask: the soak goes on whatever it would have been told.
+  prompts::QuietPrompts quiet(/*runStartup=*/true);
   printer_link::PortLibrary port(*loader, quiet);
   printerdata::PrinterCache cache;
   printer_status::CollectedStatus first;

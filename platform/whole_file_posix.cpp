@@ -5,6 +5,8 @@
 
 #include "platform/whole_file.h"
 
+#include "platform/atomic_file.h"
+
 namespace platform {
 
 ReadResult ReadWholeFile(const std::string& path, std::size_t maxBytes) {
@@ -34,22 +36,8 @@ ReadResult ReadWholeFile(const std::string& path, std::size_t maxBytes) {
 }
 
 bool ReplaceWholeFile(const std::string& path, std::string_view bytes) {
-  const std::string temporary = path + ".tmp";
-  const int file = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (file < 0) return false;
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t written = write(file, bytes.data() + done, bytes.size() - done);
-    if (written <= 0) break;
-    done += static_cast<std::size_t>(written);
-  }
-  const bool synced = done == bytes.size() && fsync(file) == 0;
-  const bool closed = close(file) == 0;
-  if (!synced || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
-    unlink(temporary.c_str());
-    return false;
-  }
-  return true;
+  return WriteFileAtomically(
+      path, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 
 #include "platform/whole_file.h"
 
+#include "platform/atomic_file.h"
+
 namespace platform {
 
 // The 8-bit functions take the path in the ANSI code page, as the command line gave it.
@@ -33,19 +35,8 @@ ReadResult ReadWholeFile(const std::string& path, std::size_t maxBytes) {
 }
 
 bool ReplaceWholeFile(const std::string& path, std::string_view bytes) {
-  const std::string temporary = path + ".tmp";
-  HANDLE file = CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  DWORD written = 0;
-  const bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) != FALSE &&
-                  written == bytes.size() && FlushFileBuffers(file) != FALSE;
-  const bool closed = CloseHandle(file) != FALSE;
-  if (!ok || !closed ||
-      !MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    DeleteFileA(temporary.c_str());
-    return false;
-  }
-  return true;
+  return WriteFileAtomically(
+      path, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 
 }  // namespace platform

@@ -61,9 +61,11 @@ class Prompts {
 };
 
 // Tells nobody and asks nobody, for a program with no person at hand (the watcher's polls, a
-// soak): nothing is shown, a restore is declined, and no start-up is run.
+// soak): nothing is shown, a restore is declined, and start-up runs only when asked for.
 class QuietPrompts final : public Prompts {
  public:
+  explicit QuietPrompts(bool runStartup = false) : runStartup_(runStartup) {}
+
   void LibraryMissing(std::u16string_view, std::string_view) override {}
   void DescriptionDiagnostic(std::u16string_view) override {}
   void ChipRecordDiagnostic(std::u16string_view) override {}
@@ -72,7 +74,10 @@ class QuietPrompts final : public Prompts {
   void PrinterUnreachable(std::u16string_view) override {}
   bool ConfirmRestoreDefaults(std::u16string_view, std::u16string_view) override { return false; }
   void CommandAvailable(Command, bool) override {}
-  bool StartupReached(const StartupProgress&) override { return false; }
+  bool StartupReached(const StartupProgress&) override { return runStartup_; }
+
+ private:
+  bool runStartup_;
 };
 
 }  // namespace prompts
