@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/hex.h"
 #include "link/frames.h"
 
 namespace testing_support {
@@ -24,17 +25,8 @@ inline Bytes Ascii(std::string_view text) { return {text.begin(), text.end()}; }
 inline Bytes FrameBytes(const printer_link::QueryFrame& frame) { return {frame.bytes.begin(), frame.bytes.end()}; }
 inline Bytes FrameBytes(const printer_link::QueryRequest& request) { return FrameBytes(request.frame); }
 
-// "17 00 04": upper case, two digits, single spaces, as the simulator's trace writes them.
-inline std::string Hex(std::span<const std::uint8_t> bytes) {
-  static constexpr char DIGITS[] = "0123456789ABCDEF";
-  std::string hex;
-  for (const std::uint8_t byte : bytes) {
-    if (!hex.empty()) hex += ' ';
-    hex += DIGITS[byte >> 4];
-    hex += DIGITS[byte & 0xF];
-  }
-  return hex;
-}
+// "17 00 04", as the simulator's trace writes them.
+inline std::string Hex(std::span<const std::uint8_t> bytes) { return base::HexBytes(bytes); }
 
 // A 32-bit number written little-endian at `at`.
 inline void PutWord(Bytes& bytes, std::size_t at, std::uint32_t value) {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <map>
 
+#include "base/hex.h"
 #include "base/utf8.h"
 #include "link/frames.h"
 #include "link/port_api.h"
@@ -189,16 +190,7 @@ void RedactChipRecord1(Bytes& reply) {
   std::copy_n(original.begin(), data, reply.begin());
 }
 
-std::string Hex(const Bytes& bytes) {
-  static constexpr char DIGITS[] = "0123456789ABCDEF";
-  std::string text;
-  for (const std::uint8_t byte : bytes) {
-    if (!text.empty()) text += ' ';
-    text += DIGITS[byte >> 4];
-    text += DIGITS[byte & 0x0F];
-  }
-  return text;
-}
+std::string Hex(const Bytes& bytes) { return base::HexBytes(bytes); }
 
 std::string FrameName(const PortCall& call) {
   using namespace printer_link;
