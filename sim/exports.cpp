@@ -73,6 +73,25 @@ namespace __gnu_cxx {
 void __freeres() noexcept;
 }
 
+// The thread runtime linked in keeps its record of each thread in a thread-local slot that it
+// takes at its first use and never frees, and the x86 start-up used it at every load: the
+// unwind tables are registered under a lock set up through pthread_once, whose cancellation
+// bookkeeping asks for the calling thread's record. A process has 1,088 slots, so after that
+// many loads the next failed and the program ended. The library is linked with this in place of
+// pthread_once for the runtime's calls (-Wl,--wrap, sim/CMakeLists.txt): the same guarantee, each
+// function run once and callers waiting for it, with no thread record. Nothing here is cancelled.
+extern "C" int __wrap_pthread_once(volatile LONG* once, void (*function)()) {
+  enum : LONG { kNotRun = 0, kRunning = 1, kDone = 2 };
+  if (InterlockedCompareExchange(once, kNotRun, kNotRun) == kDone) return 0;
+  if (InterlockedCompareExchange(once, kRunning, kNotRun) == kNotRun) {
+    function();
+    InterlockedExchange(once, kDone);
+    return 0;
+  }
+  while (InterlockedCompareExchange(once, kDone, kDone) != kDone) Sleep(0);
+  return 0;
+}
+
 extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
   if (reason == DLL_PROCESS_DETACH && reserved == nullptr) __gnu_cxx::__freeres();
   return TRUE;
