@@ -14,7 +14,10 @@ namespace {
 
 TEST(SimulatedPrinterLibrary, LoadsAndAnswersMoreTimesThanAProcessHasThreadSlots) {
   const std::wstring path = e2e::SimulatorDir() + L"\\" + e2e::Widen(printer_link::PORT_LIBRARY_BASE_NAME) + L".dll";
-  const std::uint8_t opened = sim::BuiltInPrinter().openResult;
+  // The built-in printer opens with the same result at every asking.
+  const std::uint8_t* first = sim::AnswerFor(sim::BuiltInPrinter().openResults, 1);
+  ASSERT_NE(first, nullptr);
+  const std::uint8_t opened = *first;
   constexpr int kLoads = 1200;
   for (int load = 0; load < kLoads; ++load) {
     HMODULE library = LoadLibraryW(path.c_str());
