@@ -15,7 +15,8 @@ namespace {
 TEST(SimulatedPrinterLibrary, LoadsAndAnswersMoreTimesThanAProcessHasThreadSlots) {
   const std::wstring path = e2e::SimulatorDir() + L"\\" + e2e::Widen(printer_link::PORT_LIBRARY_BASE_NAME) + L".dll";
   // The built-in printer opens with the same result at every asking.
-  const std::uint8_t* first = sim::AnswerFor(sim::BuiltInPrinter().openResults, 1);
+  const sim::PrinterModel printer = sim::BuiltInPrinter();
+  const std::uint8_t* first = sim::AnswerFor(printer.openResults, 1);
   ASSERT_NE(first, nullptr);
   const std::uint8_t opened = *first;
   constexpr int kLoads = 1200;
