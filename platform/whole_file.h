@@ -4,8 +4,11 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+
+#include "platform/atomic_file.h"
 
 namespace platform {
 
@@ -22,6 +25,8 @@ ReadResult ReadWholeFile(const std::string& path, std::size_t maxBytes);
 
 // Writes `bytes` to a temporary file beside `path`, flushes it to the disk and renames it over
 // `path`. On failure `path` is as it was and the temporary file is gone.
-bool ReplaceWholeFile(const std::string& path, std::string_view bytes);
+inline bool ReplaceWholeFile(const std::string& path, std::string_view bytes) {
+  return WriteFileAtomically(path, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+}
 
 }  // namespace platform

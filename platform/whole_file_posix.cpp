@@ -5,8 +5,6 @@
 
 #include "platform/whole_file.h"
 
-#include "platform/atomic_file.h"
-
 namespace platform {
 
 ReadResult ReadWholeFile(const std::string& path, std::size_t maxBytes) {
@@ -33,11 +31,6 @@ ReadResult ReadWholeFile(const std::string& path, std::size_t maxBytes) {
   close(file);
   result.bytes = std::move(bytes);
   return result;
-}
-
-bool ReplaceWholeFile(const std::string& path, std::string_view bytes) {
-  return WriteFileAtomically(
-      path, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 
 }  // namespace platform

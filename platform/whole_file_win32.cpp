@@ -2,8 +2,6 @@
 
 #include "platform/whole_file.h"
 
-#include "platform/atomic_file.h"
-
 namespace platform {
 
 // The 8-bit functions take the path in the ANSI code page, as the command line gave it.
@@ -32,11 +30,6 @@ ReadResult ReadWholeFile(const std::string& path, std::size_t maxBytes) {
   CloseHandle(file);
   result.bytes = std::move(bytes);
   return result;
-}
-
-bool ReplaceWholeFile(const std::string& path, std::string_view bytes) {
-  return WriteFileAtomically(
-      path, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 
 }  // namespace platform

@@ -159,13 +159,6 @@ std::optional<FirstWindow> TimeFirstWindow(const e2e::ProgramSetup& setup, bool 
   return times;
 }
 
-std::string ReadFile(const char* path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
 }  // namespace
 
 int FirstWindowMain(int argc, char** argv) {
@@ -174,7 +167,7 @@ int FirstWindowMain(int argc, char** argv) {
     return 2;
   }
   const std::string name = argv[2];
-  const std::string scenario = std::string(argv[3]) == "-" ? "" : ReadFile(argv[3]);
+  const std::string scenario = std::string(argv[3]) == "-" ? "" : e2e::ReadWholeFile(argv[3]);
   const int runs = std::atoi(argv[4]);
   const bool withMain = std::atoi(argv[5]) != 0;
   for (int a = 6; a < argc; ++a) {
@@ -209,7 +202,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: bench_driver SCENARIO RUNS LATENCY_MS...\n");
     return 2;
   }
-  const std::string scenario = ReadFile(argv[1]);
+  const std::string scenario = e2e::ReadWholeFile(argv[1]);
   const int runs = std::atoi(argv[2]);
   if (scenario.empty() || runs < 1) {
     std::fprintf(stderr, "bench_driver: no scenario in %s, or no runs\n", argv[1]);

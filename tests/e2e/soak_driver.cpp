@@ -60,17 +60,10 @@ bool SwitchTabs(HWND mainWindow) {
          e2e::SelectedTab(mainWindow) == 0;
 }
 
-std::string ReadFile(const char* path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string scenario = argc > 1 ? ReadFile(argv[1]) : std::string();
+  const std::string scenario = argc > 1 ? e2e::ReadWholeFile(argv[1]) : std::string();
   if (argc > 1 && scenario.empty()) return Fail(std::string("no scenario in ") + argv[1]);
   e2e::ProgramRun run({e2e::SimulatorDir(), scenario});
   // The trace would grow a file by every call; the soak measures the program, not the trace.

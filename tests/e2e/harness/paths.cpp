@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <fstream>
+#include <sstream>
+
 namespace e2e {
 
 std::wstring Widen(const std::string& utf8) {
@@ -36,6 +39,13 @@ std::wstring SimulatorDir(const std::wstring& variant) {
   std::wstring dir = ToWindowsPath(E2E_SIMULATOR_DIR);
   if (!variant.empty()) dir += L"\\" + variant;
   return dir;
+}
+
+std::string ReadWholeFile(const char* path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
 }
 
 }  // namespace e2e

@@ -15,5 +15,7 @@ std::wstring SimulatorDir(const std::wstring& variant = L"");
 std::wstring ToWindowsPath(const std::string& path);
 std::wstring Widen(const std::string& utf8);
 std::string Narrow(const std::wstring& text);
+// A whole file as bytes; empty when it cannot be read.
+std::string ReadWholeFile(const char* path);
 
 }  // namespace e2e
